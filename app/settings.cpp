@@ -1,0 +1,137 @@
+#include "app/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace lumo {
+namespace {
+
+struct SettingsKey {
+  std::string_view name;
+  std::string Settings::*member;
+};
+
+constexpr SettingsKey kKeys[] = {
+    {"catalogue_url", &Settings::catalogueUrl},
+    {"catalogue_app_key", &Settings::catalogueAppKey},
+    {"top_gateway_url", &Settings::topGatewayUrl},
+    {"top_app_key", &Settings::topAppKey},
+    {"top_app_secret", &Settings::topAppSecret},
+    {"affiliate_pid", &Settings::affiliatePid},
+    {"picture_cache", &Settings::pictureCache},
+    {"stats_url", &Settings::statsUrl},
+    {"support_qq", &Settings::supportQq},
+};
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// $XDG_<kind>_HOME, else ~/<fallback>.
+std::string XdgFolder(const char* variable, const char* fallback) {
+  std::string folder = Env(variable);
+  if (!folder.empty()) return folder;
+  return Env("HOME") + "/" + fallback;
+}
+
+std::string_view Trim(std::string_view text) {
+  const char* spaces = " \t\r";
+  size_t first = text.find_first_not_of(spaces);
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(spaces);
+  return text.substr(first, last - first + 1);
+}
+
+// Returns 0, or the errno of the failure.
+int ReadWholeFile(const std::string& path, std::string* content) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return errno;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    content->append(buffer, n);
+  int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  return error;
+}
+
+}  // namespace
+
+Settings Settings::Defaults() {
+  Settings s;
+  s.catalogueUrl = "http://127.0.0.1:8765/api/v1/";
+  s.catalogueAppKey = "3b9e4d2a7c1f8e05";
+  s.topGatewayUrl = "http://127.0.0.1:8765/router/rest";
+  s.topAppKey = "70318264";
+  s.topAppSecret = "5f0c2a9e7b1d4c3a8e6f9b2d0a7c4e1f";
+  s.affiliatePid = "mm_40817263_51928374_60718293041";
+  s.pictureCache = XdgFolder("XDG_CACHE_HOME", ".cache") + "/lumo/imgs/";
+  s.statsUrl = "http://127.0.0.1:8765/stats";
+  s.supportQq = "800018888";
+  return s;
+}
+
+std::string SettingsFilePath() {
+  std::string path = Env("LUMO_CONFIG");
+  if (!path.empty()) return path;
+  return XdgFolder("XDG_CONFIG_HOME", ".config") + "/lumo/lumo.conf";
+}
+
+void ApplySettingsText(std::string_view text, std::string_view source, Settings& settings,
+                       std::ostream& diagnostics) {
+  int lineNumber = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      diagnostics << source << ":" << lineNumber << ": expected key=value, line skipped\n";
+      continue;
+    }
+    std::string_view key = Trim(line.substr(0, equals));
+    std::string_view value = Trim(line.substr(equals + 1));
+    bool known = false;
+    for (const SettingsKey& k : kKeys) {
+      if (k.name == key) {
+        settings.*k.member = std::string(value);
+        known = true;
+        break;
+      }
+    }
+    if (!known) {
+      diagnostics << source << ":" << lineNumber << ": unknown key \"" << key
+                  << "\", line skipped\n";
+    }
+  }
+}
+
+Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics) {
+  Settings settings = Settings::Defaults();
+  std::string content;
+  int error = ReadWholeFile(path, &content);
+  if (error != 0) {
+    if (mustExist || error != ENOENT) {
+      diagnostics << "lumo: cannot read settings file " << path << ": " << std::strerror(error)
+                  << "; using the defaults\n";
+    }
+    return settings;
+  }
+  ApplySettingsText(content, path, settings, diagnostics);
+  return settings;
+}
+
+const Settings& AppSettings() {
+  static const Settings settings =
+      LoadSettings(SettingsFilePath(), !Env("LUMO_CONFIG").empty(), std::cerr);
+  return settings;
+}
+
+}  // namespace lumo

@@ -1,0 +1,45 @@
+// Lumo's settings: compiled-in defaults, overridden by a key=value file.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+struct Settings {
+  std::string catalogueUrl;     // catalogue_url: base URL, the page's query is appended
+  std::string catalogueAppKey;  // catalogue_app_key
+  std::string topGatewayUrl;    // top_gateway_url
+  std::string topAppKey;        // top_app_key
+  std::string topAppSecret;     // top_app_secret: never logged or shown
+  std::string affiliatePid;     // affiliate_pid: put into coupon and item links
+  std::string pictureCache;     // picture_cache: folder of product pictures, ends in "/"
+  std::string statsUrl;         // stats_url: page of the hidden statistics browser
+  std::string supportQq;        // support_qq: QQ number of the support contact
+
+  // The compiled-in values: the demo server on this machine, and a picture cache under
+  // $XDG_CACHE_HOME (else ~/.cache).
+  static Settings Defaults();
+};
+
+// The settings file in force: $LUMO_CONFIG, else $XDG_CONFIG_HOME/lumo/lumo.conf, else
+// ~/.config/lumo/lumo.conf.
+std::string SettingsFilePath();
+
+// Applies "key=value" lines to `settings`. Blank lines and lines starting with "#" are
+// skipped; spaces around keys and values are trimmed. A line without "=" or with an
+// unknown key is reported on `diagnostics` as "<source>:<line>: ..." and skipped; the
+// report never repeats the line's value, which may be a secret.
+void ApplySettingsText(std::string_view text, std::string_view source, Settings& settings,
+                       std::ostream& diagnostics);
+
+// Defaults overridden by the file at `path`. A missing file is silent unless
+// `mustExist`; an unreadable one leaves the defaults and is reported once.
+Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics);
+
+// The process's settings, read from SettingsFilePath() on first use (reports go to
+// stderr). Thread-safe.
+const Settings& AppSettings();
+
+}  // namespace lumo

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package Lumo needs to build, run and test.
+# Quick when everything is already there: apt is only consulted for what is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config clang-format git zip
+  # libraries
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libglib2.0-dev
+  libcurl4-openssl-dev libssl-dev libjsoncpp-dev libcjson-dev
+  zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # desktop tests: X server, window manager, input and clipboard tools, pinned fonts
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core
+  dbus-x11 at-spi2-core
+  # page libraries come from the npm registry (npm ships with the nodejs package)
+  nodejs
+  curl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
