@@ -1,0 +1,119 @@
+#include "ui/platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Nimbo {
+
+Canvas::Canvas(cairo_surface_t* surface)
+    : surface_(cairo_surface_reference(surface)), cr_(cairo_create(surface)) {
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+    width_ = cairo_image_surface_get_width(surface);
+    height_ = cairo_image_surface_get_height(surface);
+  } else {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    width_ = static_cast<int>(x2 - x1);
+    height_ = static_cast<int>(y2 - y1);
+  }
+}
+
+Canvas::~Canvas() {
+  while (clipDepth_ > 0)
+    PopClip();
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  auto canvas = std::make_unique<Canvas>(surface);
+  cairo_surface_destroy(surface);  // the canvas holds its own reference
+  return canvas;
+}
+
+void Canvas::PushClip(const RECT& rect) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.left, rect.top, std::max(0, rect.right - rect.left),
+                  std::max(0, rect.bottom - rect.top));
+  cairo_clip(cr_);
+  ++clipDepth_;
+}
+
+void Canvas::PushRoundClip(const RECT& rect, int ellipseWidth, int ellipseHeight) {
+  double w = std::max(0, rect.right - rect.left);
+  double h = std::max(0, rect.bottom - rect.top);
+  double rx = std::min(ellipseWidth / 2.0, w / 2);
+  double ry = std::min(ellipseHeight / 2.0, h / 2);
+  cairo_save(cr_);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr_, rect.left, rect.top, w, h);
+  } else {
+    // Four elliptic quarter arcs, drawn on a unit circle scaled per corner.
+    struct Corner {
+      double cx, cy, from;
+    } corners[] = {{rect.left + w - rx, rect.top + ry, -M_PI / 2},
+                   {rect.left + w - rx, rect.top + h - ry, 0},
+                   {rect.left + rx, rect.top + h - ry, M_PI / 2},
+                   {rect.left + rx, rect.top + ry, M_PI}};
+    cairo_new_path(cr_);
+    for (const Corner& c : corners) {
+      cairo_save(cr_);
+      cairo_translate(cr_, c.cx, c.cy);
+      cairo_scale(cr_, rx, ry);
+      cairo_arc(cr_, 0, 0, 1, c.from, c.from + M_PI / 2);
+      cairo_restore(cr_);
+    }
+    cairo_close_path(cr_);
+  }
+  cairo_clip(cr_);
+  ++clipDepth_;
+}
+
+void Canvas::PopClip() {
+  if (clipDepth_ == 0) return;
+  cairo_restore(cr_);
+  --clipDepth_;
+}
+
+RECT Canvas::ClipBox() const {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  return {static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::floor(y1)),
+          static_cast<int32_t>(std::ceil(x2)), static_cast<int32_t>(std::ceil(y2))};
+}
+
+bool Canvas::HasPixels() const {
+  return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
+uint32_t* Canvas::Pixels() const {
+  if (!HasPixels()) return nullptr;
+  return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
+}
+
+int Canvas::Stride() const {
+  return HasPixels() ? cairo_image_surface_get_stride(surface_) : 0;
+}
+
+uint32_t Canvas::PixelAt(int x, int y) const {
+  if (!HasPixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  Flush();
+  const auto* row = cairo_image_surface_get_data(surface_) + static_cast<size_t>(y) * Stride();
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+void Canvas::Flush() const {
+  cairo_surface_flush(surface_);
+}
+
+void Canvas::MarkDirty() const {
+  cairo_surface_mark_dirty(surface_);
+}
+
+}  // namespace Nimbo
