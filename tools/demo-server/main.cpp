@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <httplib.h>
@@ -15,7 +16,9 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: lumo-demo-server [--port N]\n");
+  std::fprintf(stderr,
+               "usage: lumo-demo-server [--port N] [--fault none|slow|truncate|garbage|"
+               "error500|close]\n");
 }
 
 }  // namespace
@@ -36,6 +39,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.port = static_cast<int>(port);
+    } else if (std::strcmp(argv[i], "--fault") == 0 && i + 1 < argc) {
+      std::optional<lumo_demo::Fault> fault = lumo_demo::FaultFromName(argv[++i]);
+      if (!fault) {
+        Usage();
+        return 2;
+      }
+      config.defaultFault = *fault;
     } else {
       Usage();
       return 2;

@@ -1,0 +1,273 @@
+#include "app/catalog.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "app/settings.h"
+
+namespace lumo {
+namespace {
+
+constexpr std::string_view kCouponHost = "uland.taobao.com";
+constexpr std::string_view kTaobaoItemHost = "item.taobao.com";
+constexpr std::string_view kTmallItemHost = "detail.tmall.com";
+constexpr int64_t kProductsPerPage = 100;
+
+// Parses a whole text as JSON without collecting comments. jsoncpp reports some
+// failures (nesting too deep, allocation) by throwing; they are failures like any other.
+bool ParseJson(std::string_view text, Json::Value& root) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  try {
+    return reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+const Json::Value* Member(const Json::Value& object, std::string_view key) {
+  return object.find(key.data(), key.data() + key.size());
+}
+
+// A member as text, the way the catalogue's strings and numbers read: absent or null is
+// empty text, a number its decimal text. An object or array has no text.
+std::optional<std::string> MemberText(const Json::Value& object, std::string_view key) {
+  const Json::Value* value = Member(object, key);
+  if (value == nullptr || value->isNull()) return std::string();
+  if (value->isObject() || value->isArray()) return std::nullopt;
+  return value->asString();
+}
+
+// The text after leading white space (as isspace has it in the C locale) and one "+".
+std::string_view NumberStart(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t\n\v\f\r");
+  if (start == std::string_view::npos) return {};
+  text.remove_prefix(start);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
+}
+
+// The decimal number at the start of `text`, trailing characters ignored. Nothing when
+// there is none, or when it is out of range or not finite.
+std::optional<double> LeadingDouble(std::string_view text) {
+  text = NumberStart(text);
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> LeadingInt32(std::string_view text) {
+  text = NumberStart(text);
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+// Reads one element of "data". Nothing when it is not an object, when a text member is an
+// object or array, or when a numeric member is absent or does not start with a number.
+std::optional<Product> ReadProduct(const Json::Value& element) {
+  if (!element.isObject()) return std::nullopt;
+
+  struct TextMember {
+    std::string_view key;
+    std::string Product::*member;
+  };
+  static constexpr TextMember kTexts[] = {
+      {"goods_id", &Product::itemId},
+      {"goods_title", &Product::title},
+      {"goods_short_title", &Product::shortTitle},
+      {"seller_id", &Product::sellerId},
+      {"planType", &Product::planType},
+      {"goods_pic", &Product::picUrl},
+      {"coupon_id", &Product::activityId},
+      {"coupon_start_time", &Product::effectiveStartTime},
+      {"coupon_end_time", &Product::effectiveEndTime},
+      {"goods_intro", &Product::intro},
+  };
+  Product product;
+  for (const TextMember& text : kTexts) {
+    std::optional<std::string> value = MemberText(element, text.key);
+    if (!value) return std::nullopt;
+    product.*text.member = std::move(*value);
+  }
+
+  auto number = [&element](std::string_view key) -> std::optional<std::string> {
+    std::optional<std::string> text = MemberText(element, key);
+    if (text && text->empty()) return std::nullopt;  // absent or null
+    return text;
+  };
+  auto real = [&number](std::string_view key) -> std::optional<double> {
+    std::optional<std::string> text = number(key);
+    return text ? LeadingDouble(*text) : std::nullopt;
+  };
+  auto integer = [&number](std::string_view key) -> std::optional<int32_t> {
+    std::optional<std::string> text = number(key);
+    return text ? LeadingInt32(*text) : std::nullopt;
+  };
+
+  std::optional<double> commissionRate = real("commission_rate");
+  std::optional<int32_t> isTmall = integer("is_tmall");
+  std::optional<double> price = real("goods_price");
+  std::optional<int32_t> saleNum = integer("goods_sale_num");
+  std::optional<int32_t> dsr = integer("dsr");
+  std::optional<int32_t> amount = integer("coupon_amount");
+  std::optional<int32_t> cateId = integer("goods_cate_id");
+  if (!commissionRate || !isTmall || *isTmall == std::numeric_limits<int32_t>::max() || !price ||
+      !saleNum || !dsr || !amount || !cateId) {
+    return std::nullopt;
+  }
+  product.commissionRate = *commissionRate;
+  product.shopType = *isTmall + 1;
+  product.price = *price;
+  product.saleNum = *saleNum;
+  product.dsr = *dsr;
+  product.amount = *amount;
+  product.cateId = *cateId;
+  product.lastPrice = product.price - product.amount;
+  return product;
+}
+
+// ceil(total / 100) of the answer's "total"; a missing or non-numeric total counts as 0.
+int PageCountOf(const Json::Value* total) {
+  if (total == nullptr || !total->isNumeric()) return 0;
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  auto products = static_cast<int64_t>(std::clamp(total->asDouble(), kMin, kMax));
+  return static_cast<int>((products + kProductsPerPage - 1) / kProductsPerPage);
+}
+
+bool IsCode200(const Json::Value* code) {
+  return code != nullptr && code->isNumeric() && code->asDouble() == 200;
+}
+
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (unsigned char c : text) {
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0xF];
+    }
+  }
+  return encoded;
+}
+
+}  // namespace
+
+std::string FormatAmount(double x) {
+  char buffer[400];  // enough for any finite double in fixed notation
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
+  if (error != std::errc()) return "0";
+  std::string text(buffer, end);
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  while (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
+CHaoDanCatalog::CHaoDanCatalog(std::string pid, std::string catalogueUrl)
+    : pid_(std::move(pid)), catalogueUrl_(std::move(catalogueUrl)) {}
+
+CHaoDanCatalog& CHaoDanCatalog::Instance() {
+  static CHaoDanCatalog catalog(AppSettings().affiliatePid, AppSettings().catalogueUrl);
+  return catalog;
+}
+
+bool CHaoDanCatalog::ParseAnswer(std::string_view answer, std::vector<Product>& products,
+                                 int& pageCount) const {
+  Json::Value root;
+  if (!ParseJson(answer, root) || !root.isObject()) return false;
+  if (!IsCode200(Member(root, "code"))) return false;
+  const Json::Value* data = Member(root, "data");
+  if (data == nullptr || !data->isArray()) return false;
+
+  pageCount = PageCountOf(Member(root, "total"));
+  if (pageCount <= 0 || data->empty()) return false;
+
+  size_t before = products.size();
+  for (const Json::Value& element : *data) {
+    if (std::optional<Product> product = ReadProduct(element)) {
+      products.push_back(std::move(*product));
+    }
+  }
+  return products.size() > before;
+}
+
+std::string CHaoDanCatalog::BuildPageJson(const std::vector<Product>& products) const {
+  if (products.empty()) return "null\n";
+
+  Json::Value list(Json::arrayValue);
+  for (const Product& p : products) {
+    Json::Value item(Json::objectValue);
+    item["itemId"] = p.itemId;
+    item["title"] = p.title;
+    item["shortTitle"] = p.shortTitle;
+    item["sellerId"] = p.sellerId;
+    item["planType"] = p.planType;
+    item["commissionRate"] = FormatAmount(p.commissionRate);
+    item["shopType"] = p.shopType;
+    item["price"] = FormatAmount(p.price);
+    item["saleNum"] = p.saleNum;
+    item["dsr"] = FormatAmount(p.dsr);
+    item["picUrl"] = p.picUrl;
+    item["activityId"] = p.activityId;
+    item["amount"] = p.amount;
+    item["effectiveStartTime"] = p.effectiveStartTime;
+    item["effectiveEndTime"] = p.effectiveEndTime;
+    item["intro"] = p.intro;
+    item["lastPrice"] = FormatAmount(p.lastPrice);
+    item["yongjin"] = FormatAmount(p.lastPrice * p.commissionRate / 100);
+    // A list price of 0 has no discount ratio; "0" keeps the field a number.
+    item["zhekou"] = p.price == 0 ? std::string("0") : FormatAmount(p.lastPrice * 10 / p.price);
+    item["couponUrl"] = BuildCouponLink(p);
+    item["productUrl"] = BuildItemLink(p);
+    list.append(std::move(item));
+  }
+
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  std::ostringstream out;
+  std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+  writer->write(list, &out);
+  out << '\n';
+  return std::move(out).str();
+}
+
+std::string CHaoDanCatalog::BuildCouponLink(const Product& p) const {
+  std::string link = "https://";
+  link += kCouponHost;
+  link += "/coupon/edetail?activityId=" + PercentEncode(p.activityId);
+  link += "&itemId=" + PercentEncode(p.itemId);
+  link += "&pid=" + PercentEncode(pid_);
+  link += p.planType == "定向" ? "&dx=1" : "&mt=1";
+  return link;
+}
+
+std::string CHaoDanCatalog::BuildItemLink(const Product& p) const {
+  std::string link = "https://";
+  link += p.shopType == 2 ? kTmallItemHost : kTaobaoItemHost;
+  link += "/item.htm?id=" + PercentEncode(p.itemId);
+  link += "&pid=" + PercentEncode(pid_);
+  return link;
+}
+
+}  // namespace lumo
