@@ -1,0 +1,148 @@
+#include "app/openplatform/top_client.h"
+
+#include <curl/curl.h>
+
+#include <ctime>
+#include <memory>
+
+#include "app/curl_global.h"
+#include "app/openplatform/md5_digest.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kUserAgent[] = "top-sdk-c";
+constexpr char kPartnerId[] = "topsdkcpp";
+constexpr size_t kInitialBodyCapacity = 4096;
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
+using CurlHeaders = std::unique_ptr<curl_slist, CurlDeleter>;
+
+size_t AppendToBody(char* data, size_t size, size_t count, void* userData) {
+  auto* body = static_cast<std::string*>(userData);
+  size_t n = size * count;
+  if (body->size() + n > body->capacity()) body->reserve((body->capacity() + n) * 2);
+  body->append(data, n);
+  return n;
+}
+
+// One field per text parameter in list order, then one per file parameter; null when a
+// field cannot be built.
+CurlMime BuildForm(CURL* curl, const TopParamList& params, const TopParamList& files) {
+  CurlMime form(curl_mime_init(curl));
+  if (!form) return nullptr;
+  for (const TopParam& param : params) {
+    curl_mimepart* part = curl_mime_addpart(form.get());
+    if (part == nullptr || curl_mime_name(part, param.name.c_str()) != CURLE_OK ||
+        curl_mime_data(part, param.value.data(), param.value.size()) != CURLE_OK) {
+      return nullptr;
+    }
+  }
+  for (const TopParam& file : files) {
+    curl_mimepart* part = curl_mime_addpart(form.get());
+    if (part == nullptr || curl_mime_name(part, file.name.c_str()) != CURLE_OK ||
+        curl_mime_filedata(part, file.value.c_str()) != CURLE_OK) {
+      return nullptr;
+    }
+  }
+  return form;
+}
+
+// Null for an empty list; `ok` is cleared when a line cannot be added.
+CurlHeaders BuildHeaders(const TopParamList& headers, bool& ok) {
+  curl_slist* list = nullptr;
+  ok = true;
+  for (const TopParam& header : headers) {
+    std::string line = header.name + ": " + header.value;
+    curl_slist* extended = curl_slist_append(list, line.c_str());
+    if (extended == nullptr) {
+      ok = false;
+      break;
+    }
+    list = extended;
+  }
+  return CurlHeaders(list);
+}
+
+std::string CurrentTimestamp() {
+  return std::to_string(static_cast<long>(std::time(nullptr)));
+}
+
+}  // namespace
+
+std::string TopSigningText(const TopParamList& params, std::string_view appSecret) {
+  std::string text;
+  text.reserve(params.LengthSum() + 2 * appSecret.size());
+  text += appSecret;
+  for (const TopParam& param : params) {
+    text += param.name;
+    text += param.value;
+  }
+  text += appSecret;
+  return text;
+}
+
+TopClient::TopClient(std::string gatewayUrl, std::string appKey, std::string appSecret)
+    : gatewayUrl_(std::move(gatewayUrl)),
+      appKey_(std::move(appKey)),
+      appSecret_(std::move(appSecret)) {}
+
+TopParamList TopClient::SignedParams(const TopRequest& request,
+                                     std::optional<std::string_view> session,
+                                     std::string_view timestamp) const {
+  TopParamList params;
+  for (const TopParam& param : request.Params())
+    params.Add(param.name, param.value);
+  params.Add("format", "json");
+  params.Add("sign_method", "md5");
+  if (session) params.Add("session", *session);
+  params.Add("method", request.ApiName());
+  params.Add("v", "2.0");
+  params.Add("app_key", appKey_);
+  params.Add("partner_id", kPartnerId);
+  params.Add("timestamp", timestamp);
+  params.SortByName();
+  params.Add("sign", Md5UpperHex(TopSigningText(params, appSecret_)));
+  return params;
+}
+
+TopResponse TopClient::Execute(const TopRequest& request,
+                               std::optional<std::string_view> session) const {
+  CurlHandle curl(EnsureCurlGlobalInit() ? curl_easy_init() : nullptr);
+  if (!curl) return TopResponse::FromTransferError(CURLE_FAILED_INIT);
+
+  TopParamList params = SignedParams(request, session, CurrentTimestamp());
+  CurlMime form = BuildForm(curl.get(), params, request.FileParams());
+  bool headersOk = false;
+  CurlHeaders headers = BuildHeaders(request.Headers(), headersOk);
+  if (!form || !headersOk) return TopResponse::FromTransferError(CURLE_FAILED_INIT);
+
+  std::string body;
+  body.reserve(kInitialBodyCapacity);
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, gatewayUrl_.c_str());
+  // Peers are always verified: against the configured certificates, else the system store.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile_.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
+  // Worker threads must not get signals from name resolution time-outs.
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendToBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(c, CURLOPT_MIMEPOST, form.get());
+  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+  CURLcode result = curl_easy_perform(c);
+  if (result != CURLE_OK) return TopResponse::FromTransferError(result);
+  return TopResponse::FromAnswer(body);
+}
+
+}  // namespace lumo

@@ -1,0 +1,66 @@
+#include "app/openplatform/top_response.h"
+
+#include <cjson/cJSON.h>
+
+#include <memory>
+
+namespace lumo {
+namespace {
+
+struct CJsonDeleter {
+  void operator()(cJSON* item) const { cJSON_Delete(item); }
+};
+using CJsonTree = std::unique_ptr<cJSON, CJsonDeleter>;
+
+struct CJsonTextDeleter {
+  void operator()(char* text) const { cJSON_free(text); }
+};
+
+std::string CompactJson(const cJSON* item) {
+  std::unique_ptr<char, CJsonTextDeleter> text(cJSON_PrintUnformatted(item));
+  return text ? std::string(text.get()) : std::string();
+}
+
+// A string member as its text; any other value as compact JSON.
+std::string MemberText(const cJSON* item) {
+  if (cJSON_IsString(item)) return item->valuestring;
+  return CompactJson(item);
+}
+
+}  // namespace
+
+TopResponse TopResponse::FromAnswer(std::string_view body) {
+  TopResponse response;
+  CJsonTree root(cJSON_ParseWithLength(body.data(), body.size()));
+  if (!root) {
+    response.rawBody = body;
+    return response;
+  }
+  const cJSON* answer = cJSON_IsObject(root.get()) ? root->child : nullptr;
+  if (!cJSON_IsObject(answer)) return response;
+  for (const cJSON* member = answer->child; member != nullptr; member = member->next) {
+    std::string_view name = member->string;
+    if (name == "code") {
+      response.code = member->valueint;
+    } else if (name == "msg") {
+      response.msg = MemberText(member);
+    } else if (name == "sub_code") {
+      response.subCode = MemberText(member);
+    } else if (name == "sub_msg") {
+      response.subMsg = MemberText(member);
+    } else if (name == "request_id") {
+      response.requestId = MemberText(member);
+    } else {
+      response.results.Add(name, CompactJson(member));
+    }
+  }
+  return response;
+}
+
+TopResponse TopResponse::FromTransferError(int curlCode) {
+  TopResponse response;
+  response.code = kTransferErrorBase + curlCode;
+  return response;
+}
+
+}  // namespace lumo

@@ -1,0 +1,158 @@
+#include "app/openplatform/top_client.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/openplatform/share_token.h"
+#include "tests/openplatform/scripted_gateway.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kTokenAnswer[] =
+    R"({"tbk_tpwd_create_response":{"data":{"model":"￥Ab1Cd2￥"},"request_id":"r"}})";
+
+std::string Field(const ReceivedPost& post, const std::string& name) {
+  for (const ReceivedField& field : post.fields) {
+    if (field.name == name) return field.content;
+  }
+  return "<missing>";
+}
+
+std::string Header(const ReceivedPost& post, const std::string& name) {
+  auto it = post.headers.find(name);
+  return it == post.headers.end() ? "<missing>" : it->second;
+}
+
+TEST(TopClientPost, SendsEverySignedFieldInOrderAsAMultipartForm) {
+  ScriptedGateway gateway([](const ReceivedPost&) { return kTokenAnswer; });
+  TopClient client(gateway.Url(), "70318264", "secret");
+  TopRequest request;
+  request.SetApiName("taobao.tbk.tpwd.create");
+  request.AddParam("text", "连衣裙 \"quoted\"\r\n");
+  request.AddParam("logo", "");
+
+  TopResponse response = client.Execute(request);
+  ASSERT_EQ(response.code, 0);
+
+  ReceivedPost post = gateway.LastPost();
+  std::vector<std::string> names;
+  for (const ReceivedField& field : post.fields)
+    names.push_back(field.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"app_key", "format", "logo", "method", "partner_id",
+                                             "sign_method", "text", "timestamp", "v", "sign"}));
+  EXPECT_EQ(Field(post, "text"), "连衣裙 \"quoted\"\r\n");
+  EXPECT_EQ(Field(post, "logo"), "");
+  EXPECT_NEAR(std::stol(Field(post, "timestamp")), static_cast<long>(std::time(nullptr)), 60);
+  EXPECT_EQ(Header(post, "User-Agent"), "top-sdk-c");
+  // The secret signs the form but never travels in it.
+  for (const ReceivedField& field : post.fields)
+    EXPECT_EQ(field.content.find("secret"), std::string::npos);
+}
+
+TEST(TopClientPost, SendsFileFieldsAfterTheTextFieldsAndExtraHeaders) {
+  ScriptedGateway gateway([](const ReceivedPost&) { return kTokenAnswer; });
+  std::string path = std::filesystem::temp_directory_path() /
+                     ("lumo_top_upload_" + std::to_string(::getpid()) + ".bin");
+  std::ofstream(path, std::ios::binary) << std::string("\x89PNG\0data", 9);
+
+  TopClient client(gateway.Url(), "k", "s");
+  TopRequest request;
+  request.SetApiName("taobao.picture.upload");
+  request.AddFileParam("img", path);
+  request.AddHeader("X-Trace", "t-1");
+  ASSERT_EQ(client.Execute(request).code, 0);
+  std::filesystem::remove(path);
+
+  ReceivedPost post = gateway.LastPost();
+  ASSERT_FALSE(post.fields.empty());
+  const ReceivedField& last = post.fields.back();
+  EXPECT_EQ(last.name, "img");
+  EXPECT_EQ(last.filename, std::filesystem::path(path).filename().string());
+  EXPECT_EQ(last.content, std::string("\x89PNG\0data", 9));
+  EXPECT_EQ(Header(post, "X-Trace"), "t-1");
+}
+
+TEST(TopClientPost, AFileThatCannotBeReadFailsTheCallWithTheFormError) {
+  ScriptedGateway gateway([](const ReceivedPost&) { return kTokenAnswer; });
+  TopClient client(gateway.Url(), "k", "s");
+  TopRequest request;
+  request.SetApiName("taobao.picture.upload");
+  request.AddFileParam("img", "/nonexistent/lumo/picture.png");
+  TopResponse response = client.Execute(request);
+  EXPECT_GE(response.code, TopResponse::kTransferErrorBase);
+  EXPECT_TRUE(response.results.IsEmpty());
+}
+
+TEST(TopClientPost, TransferFailuresGiveTheLibcurlCodePlus10000) {
+  // A port that was free a moment ago: nothing listens there.
+  std::string refusedUrl;
+  {
+    ScriptedGateway gateway([](const ReceivedPost&) { return ""; });
+    refusedUrl = gateway.Url();
+  }
+  TopClient refused(refusedUrl, "k", "s");
+  TopRequest request;
+  request.SetApiName("taobao.tbk.tpwd.create");
+  EXPECT_EQ(refused.Execute(request).code, 10007);  // CURLE_COULDNT_CONNECT
+
+  ScriptedGateway slow([](const ReceivedPost&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return std::string(kTokenAnswer);
+  });
+  TopClient impatient(slow.Url(), "k", "s");
+  impatient.SetTimeout(std::chrono::milliseconds(200));
+  TopResponse response = impatient.Execute(request);
+  EXPECT_EQ(response.code, 10028);  // CURLE_OPERATION_TIMEDOUT
+  EXPECT_TRUE(response.results.IsEmpty());
+}
+
+TEST(ShareTokenFromAnswer, TakesModelOnlyFromASuccessfulAnswer) {
+  struct Case {
+    const char* answer;
+    const char* token;
+  };
+  const Case cases[] = {
+      {kTokenAnswer, "￥Ab1Cd2￥"},
+      {R"({"r":{"data":{"model":"m","x":1},"request_id":"q"}})", "m"},
+      {R"({"r":{"data":{"model":12345}}})", "12345"},
+      {R"({"r":{"data":{"model":null}}})", ""},
+      {R"({"r":{"data":{"model":{"nested":1}}}})", ""},
+      {R"({"r":{"data":{"other":"x"}}})", ""},
+      {R"({"r":{"data":"not an object"}})", ""},
+      {R"({"r":{"request_id":"only"}})", ""},
+      {R"({"error_response":{"code":25,"msg":"Invalid Signature"}})", ""},
+      {R"({"r":{"code":15,"data":{"model":"m"}}})", ""},
+      {"<html>Service Unavailable</html>", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ScriptedGateway gateway([&c](const ReceivedPost&) { return std::string(c.answer); });
+    TopClient client(gateway.Url(), "k", "s");
+    EXPECT_EQ(CreateShareToken(client, "https://l.test/", "", "text", "99"), c.token) << c.answer;
+  }
+}
+
+TEST(ShareTokenFromAnswer, SendsTheTokenParametersInTheirOrderBeforeSigning) {
+  ScriptedGateway gateway([](const ReceivedPost&) { return kTokenAnswer; });
+  TopClient client(gateway.Url(), "k", "s");
+  CreateShareToken(client, "https://l.test/?a=1&b=2", "", "短标题", "99");
+  ReceivedPost post = gateway.LastPost();
+  EXPECT_EQ(Field(post, "method"), "taobao.tbk.tpwd.create");
+  EXPECT_EQ(Field(post, "user_id"), "99");
+  EXPECT_EQ(Field(post, "text"), "短标题");
+  EXPECT_EQ(Field(post, "url"), "https://l.test/?a=1&b=2");
+  EXPECT_EQ(Field(post, "logo"), "");
+  EXPECT_EQ(Field(post, "ext"), "{}");
+}
+
+}  // namespace
+}  // namespace lumo
