@@ -68,6 +68,23 @@ class CHaoDanCatalog {
   // The worker body: runs `request` to its end on the calling thread.
   void RunPageRequest(std::unique_ptr<PageRequest> request) const;
 
+  // --- Product actions (product_actions.cpp) ---
+  // `message` is the page's product message {"list": {...}} in UTF-8; the answers are the
+  // texts of product_actions.h.
+
+  // Opens the product's coupon link with the desktop's default handler.
+  // kGetCouponDoneText, or kParseErrorText (and nothing opened) for a bad message.
+  std::string GetCoupon(std::string_view message) const;
+  // The same, answering kBuyDoneText.
+  std::string Buy(std::string_view message) const;
+  // Starts RunCopy on a detached worker and answers kCopyStartedText before the copy is
+  // made; kParseErrorText, and nothing else happens, for a bad message.
+  std::string CopyProduct(Nimbo::HWND window, std::string_view message) const;
+  // The copy worker body: downloads the picture into the picture cache, asks for a share
+  // token and puts the QQ payload on the clipboard; a picture that cannot be saved leaves
+  // the clipboard untouched. Posts UM_COPY_DONE to `window` in every case.
+  void RunCopy(Nimbo::HWND window, const Product& product) const;
+
  private:
   std::string pid_;
   std::string catalogueUrl_;

@@ -17,10 +17,13 @@ std::string ModelOf(const std::string& resultJson) {
   builder["collectComments"] = false;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value result;
-  if (!reader->parse(resultJson.data(), resultJson.data() + resultJson.size(), &result, nullptr) ||
-      !result.isObject()) {
+  try {
+    if (!reader->parse(resultJson.data(), resultJson.data() + resultJson.size(), &result, nullptr))
+      return {};
+  } catch (const std::exception&) {  // jsoncpp throws for nesting past its stack limit
     return {};
   }
+  if (!result.isObject()) return {};
   const Json::Value model = result.get("model", Json::Value());
   if (model.isNull() || !model.isConvertibleTo(Json::stringValue)) return {};
   return model.asString();

@@ -1,0 +1,164 @@
+#include "app/product_actions.h"
+
+#include <json/json.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace lumo {
+namespace {
+
+std::string_view SkipLeadingSpace(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t\r\n\f\v");
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string TextMember(const Json::Value& list, const char* name) {
+  const Json::Value& value = list[name];
+  if (value.isString() || value.isNumeric() || value.isBool()) return value.asString();
+  return {};
+}
+
+int32_t IntegerMember(const Json::Value& list, const char* name) {
+  const Json::Value& value = list[name];
+  if (value.isInt()) return value.asInt();
+  if (value.isDouble()) {
+    double number = value.asDouble();
+    bool fits = std::isfinite(number) && number > std::numeric_limits<int32_t>::min() - 1.0 &&
+                number < std::numeric_limits<int32_t>::max() + 1.0;
+    return fits ? static_cast<int32_t>(number) : 0;
+  }
+  if (value.isString()) {
+    std::string_view text = SkipLeadingSpace(value.asString());
+    int32_t number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+  }
+  return 0;
+}
+
+// The leading decimal number of the member's text, in single precision.
+double FloatMember(const Json::Value& list, const char* name) {
+  std::string text = TextMember(list, name);
+  std::string_view digits = SkipLeadingSpace(text);
+  float number = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || !std::isfinite(number)) return 0;
+  return number;
+}
+
+// "%0.1lf" without the C locale's say in the decimal point.
+std::string OneDecimal(double x) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 1);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0.0");
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Splits every "]]>" over two CDATA sections. The split goes just before the ">", which
+// never is the second byte of a GBK character, so no character is cut.
+std::string CDataSafe(std::string_view text) {
+  constexpr std::string_view kEnd = "]]>";
+  std::string safe;
+  safe.reserve(text.size());
+  size_t start = 0;
+  for (size_t at = text.find(kEnd); at != std::string_view::npos; at = text.find(kEnd, start)) {
+    safe.append(text.substr(start, at - start));
+    safe += "]]]]><![CDATA[>";
+    start = at + kEnd.size();
+  }
+  safe.append(text.substr(start));
+  return safe;
+}
+
+}  // namespace
+
+std::optional<Product> ReadProductMessage(std::string_view message) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  try {
+    if (!reader->parse(message.data(), message.data() + message.size(), &root, nullptr))
+      return std::nullopt;
+  } catch (const std::exception&) {  // jsoncpp throws for nesting past its stack limit
+    return std::nullopt;
+  }
+  if (!root.isObject()) return std::nullopt;
+  const Json::Value& list = root["list"];
+  if (!list.isObject()) return std::nullopt;
+
+  Product p;
+  p.itemId = TextMember(list, "itemId");
+  p.title = TextMember(list, "title");
+  p.shortTitle = TextMember(list, "shortTitle");
+  p.sellerId = TextMember(list, "sellerId");
+  p.planType = TextMember(list, "planType");
+  p.picUrl = TextMember(list, "picUrl");
+  p.activityId = TextMember(list, "activityId");
+  p.effectiveEndTime = TextMember(list, "effectiveEndTime");
+  p.intro = TextMember(list, "intro");
+  p.amount = IntegerMember(list, "amount");
+  p.saleNum = IntegerMember(list, "saleNum");
+  p.shopType = IntegerMember(list, "shopType");
+  p.price = FloatMember(list, "price");
+  p.lastPrice = FloatMember(list, "lastPrice");
+  p.commissionRate = FloatMember(list, "commissionRate");
+  p.dsr = FloatMember(list, "dsr");
+  return p;
+}
+
+std::string BuildAdvertisement(const Product& product, const std::string& couponLink,
+                               const std::string& shareToken) {
+  // Put together in UTF-8 and converted once; the link is plain ASCII either way.
+  std::string ad = "【商品名称】" + product.shortTitle + "\n";
+  ad += "【优惠券】" + std::to_string(product.amount) + "元券\n";
+  ad += "【购买价格】原价：" + OneDecimal(product.price) + "元，券后：" +
+        OneDecimal(product.lastPrice) + "元\n";
+  ad += "【领券购买链接】" + couponLink + "\n";
+  if (!shareToken.empty()) ad += "复制这条信息 " + shareToken + " 打开【手机淘宝】即可查看";
+  return Utf8ToAnsi(ad);
+}
+
+std::string BuildQQRichEdit(const std::string& adText, const std::string& picturePath) {
+  std::string payload = "<QQRichEditFormat><Info version=\"1001\"></Info>";
+  if (!adText.empty()) {
+    payload +=
+        "<EditElement type=\"1\" filepath=\"" + XmlEscaped(picturePath) + "\"></EditElement>";
+  }
+  payload += "<EditElement type=\"0\"><![CDATA[";
+  if (!adText.empty()) payload += "\r\n";
+  payload += CDataSafe(adText);
+  payload += "]]></EditElement></QQRichEditFormat>";
+  return payload;
+}
+
+}  // namespace lumo

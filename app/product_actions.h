@@ -1,0 +1,49 @@
+// The product actions behind the page's card buttons: get coupon and buy open the coupon
+// link, copy puts a ready-to-paste advertisement for the QQ messenger on the clipboard.
+// The actions themselves are CHaoDanCatalog members (catalog.h); the pieces they are
+// made of live here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/product.h"
+#include "ui/platform/text_encoding.h"
+
+namespace lumo {
+
+// What the actions answer the page with.
+inline constexpr char kGetCouponDoneText[] = "领券成功";
+inline constexpr char kBuyDoneText[] = "购买成功";
+inline constexpr char kCopyStartedText[] = "已复制到剪切板";
+inline constexpr char kParseErrorText[] = "解析错误!";
+
+// The clipboard format the QQ messenger pastes rich text from.
+inline constexpr wchar_t kQQRichEditFormat[] = L"QQ_RichEdit_Format";
+// The user id sent with share-token requests.
+inline constexpr char kShareTokenUserId[] = "99";
+
+// UTF-8 to the ANSI code page (GBK); what GBK cannot hold becomes "?".
+using Nimbo::Utf8ToAnsi;
+
+// The product of a page message {"list": {...product of the page JSON...}} (UTF-8).
+// Nothing when the message is not JSON or "list" is absent, null or not an object. Texts
+// that are numbers are taken as their decimal text; numbers absent or not numeric are 0;
+// other texts of the wrong type are empty.
+std::optional<Product> ReadProductMessage(std::string_view message);
+
+// The advertisement text in GBK, lines ended by LF: short title, coupon, prices with one
+// decimal, coupon link and, when `shareToken` (UTF-8) is not empty, the token line.
+std::string BuildAdvertisement(const Product& product, const std::string& couponLink,
+                               const std::string& shareToken);
+
+// The QQ rich-edit payload (GBK): the picture element when `adText` is not empty, then
+// the text element. The path is XML-escaped; "]]>" in the text cannot end its CDATA.
+std::string BuildQQRichEdit(const std::string& adText, const std::string& picturePath);
+
+// Replaces the clipboard contents with `payload` plus 8 zero bytes in the QQ format
+// alone. False when the clipboard cannot be opened or the format not registered.
+bool PutQQRichEditOnClipboard(const std::string& payload);
+
+}  // namespace lumo
