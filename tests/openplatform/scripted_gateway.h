@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,18 +28,19 @@ class ScriptedGateway {
  public:
   using Answer = std::function<std::string(const ReceivedPost&)>;
 
-  explicit ScriptedGateway(Answer answer);
+  // Plain http; https with `certificate` and its `key` (borrowed for the constructor).
+  explicit ScriptedGateway(Answer answer, X509* certificate = nullptr, EVP_PKEY* key = nullptr);
   ~ScriptedGateway();
   ScriptedGateway(const ScriptedGateway&) = delete;
   ScriptedGateway& operator=(const ScriptedGateway&) = delete;
 
-  // http://127.0.0.1:<port>/router/rest
+  // http(s)://127.0.0.1:<port>/router/rest
   std::string Url() const { return url_; }
   // The last request received; empty before the first.
   ReceivedPost LastPost() const;
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   std::string url_;
   mutable std::mutex mutex_;

@@ -88,7 +88,7 @@ TEST(TopClientPost, AFileThatCannotBeReadFailsTheCallWithTheFormError) {
   request.SetApiName("taobao.picture.upload");
   request.AddFileParam("img", "/nonexistent/lumo/picture.png");
   TopResponse response = client.Execute(request);
-  EXPECT_GE(response.code, TopResponse::kTransferErrorBase);
+  EXPECT_EQ(response.code, 10002) << "CURLE_FAILED_INIT: the form cannot be built";
   EXPECT_TRUE(response.results.IsEmpty());
 }
 
