@@ -1,4 +1,5 @@
-// The catalogue API of the demo server: /api/v1/<list> and the product pictures.
+// The catalogue API of the demo server: GET /api/v1/<list> and the product pictures
+// GET /pictures/<goods id>.jpg.
 #pragma once
 
 #include <httplib.h>

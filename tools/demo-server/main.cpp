@@ -12,6 +12,7 @@
 #include "tools/demo-server/catalogue_routes.h"
 #include "tools/demo-server/demo_config.h"
 #include "tools/demo-server/gateway_routes.h"
+#include "tools/demo-server/site_routes.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  lumo_demo::RegisterSiteRoutes(server);
   lumo_demo::RegisterCatalogueRoutes(server, config);
   lumo_demo::RegisterGatewayRoutes(server, config);
 
