@@ -70,6 +70,8 @@ void RegisterCatalogueRoutes(httplib::Server& server, const DemoConfig& config) 
               "text/html; charset=utf-8");
       return;
     }
+    // Pictures never change: a fixed date, as a static file server would send.
+    response.set_header("Last-Modified", "Sat, 01 Jun 2024 00:00:00 GMT");
     Respond(request, response, config.defaultFault, ProductPictureJpeg(*product), "image/jpeg");
   });
 }
