@@ -1,8 +1,11 @@
-// Readable test output for the core types.
+// Test helpers for the core: readable output, a scratch folder, file bytes and zip
+// archives made on the spot.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ui/core/ui_string.h"
 #include "ui/platform/text_encoding.h"
@@ -16,5 +19,34 @@ inline std::string Printable(const wchar_t* text) {
 inline void PrintTo(const CUIString& s, std::ostream* os) {
   *os << Printable(s.Data());
 }
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The folder with a trailing "/".
+  std::wstring Path() const;
+  std::string NativePath(const std::string& name) const { return (path_ / name).string(); }
+  // Writes bytes to name inside the folder, creating subfolders.
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+
+struct ZipFixtureEntry {
+  std::string name;
+  std::string data;
+  bool deflate = true;
+};
+
+// Writes a zip archive of entries, in order. Returns false when minizip fails.
+bool WriteZip(const std::string& path, const std::vector<ZipFixtureEntry>& entries);
 
 }  // namespace Nimbo
