@@ -213,6 +213,55 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{L"<a>\n<b/>\n0123456789012345678901234567890123456789012345678901234567890",
                   L"Expected start tag", L"0123456789012345678901234567890123456789012345678"}));
 
+// Walks everything a parsed document offers, so the sanitizer build sees every read.
+size_t Visit(CXmlNode root) {
+  size_t characters = 0;
+  std::vector<CXmlNode> pending{root};
+  while (!pending.empty()) {
+    CXmlNode node = pending.back();
+    pending.pop_back();
+    if (!node.IsValid()) continue;
+    characters += std::wcslen(node.Name());
+    for (const std::wstring& pair : Attributes(node))
+      characters += pair.size();
+    pending.push_back(node.NextSibling());
+    pending.push_back(node.FirstChild());
+  }
+  return characters;
+}
+
+// Every position of a realistic document replaced by each markup character, and every
+// truncation: whatever parses can be walked, whatever fails says why.
+TEST(XmlDamage, DamagedMarkupParsesOrFailsCleanly) {
+  const std::wstring markup =
+      L"<?xml version=\"1.0\"?><!-- c --><Window size=\"800,600\" caption=\"0,0,0,32\">"
+      L"<Font id=\"0\" name=\"Noto &amp; Sans\" size=\"12\"/><Default name=\"Button\" "
+      L"value=\"&quot;a&lt;b&gt;\"/><VerticalLayout><Button name=\"ok\" text=\"OK\"/>"
+      L"<Label>te&amp;xt</Label></VerticalLayout></Window>";
+  const wchar_t replacements[] = L"<>/=\"'&!?- \0a;";
+  size_t parsed = 0;
+  for (size_t i = 0; i <= markup.size(); ++i) {
+    std::vector<std::wstring> variants{markup.substr(0, i)};
+    if (i < markup.size()) {
+      for (wchar_t c : replacements) {
+        std::wstring damaged = markup;
+        damaged[i] = c;
+        variants.push_back(damaged);
+      }
+    }
+    for (const std::wstring& variant : variants) {
+      CXmlDocument document;
+      if (document.LoadFromString(variant.c_str())) {
+        Visit(document.Root());
+        ++parsed;
+      } else {
+        EXPECT_NE(document.LastErrorMessage()[0], L'\0');
+      }
+    }
+  }
+  EXPECT_GT(parsed, 0u);
+}
+
 TEST(XmlMemory, Utf8WithAndWithoutByteOrderMarkParseAlike) {
   const std::string markup = "<a t=\"\xE4\xB8\xAD\xE6\x96\x87\"/>";
   for (const std::string& bytes : {markup, "\xEF\xBB\xBF" + markup}) {

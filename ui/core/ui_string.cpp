@@ -56,13 +56,7 @@ CUIString::CUIString(const CUIString& other) : text_(inline_) {
 }
 
 CUIString::CUIString(CUIString&& other) noexcept : text_(inline_) {
-  if (other.IsInline()) {
-    std::wmemcpy(inline_, other.inline_, std::wcslen(other.inline_) + 1);
-  } else {
-    text_ = other.text_;
-    other.text_ = other.inline_;
-  }
-  other.inline_[0] = 0;
+  TakeFrom(other);
 }
 
 CUIString::~CUIString() {
@@ -76,14 +70,8 @@ CUIString& CUIString::operator=(const CUIString& other) {
 
 CUIString& CUIString::operator=(CUIString&& other) noexcept {
   if (this != &other) {
-    Clear();
-    if (other.IsInline()) {
-      std::wmemcpy(inline_, other.inline_, std::wcslen(other.inline_) + 1);
-    } else {
-      text_ = other.text_;
-      other.text_ = other.inline_;
-    }
-    other.inline_[0] = 0;
+    FreeHeap();
+    TakeFrom(other);
   }
   return *this;
 }
@@ -309,6 +297,16 @@ bool CUIString::PointsIntoThis(const UIChar* text) const {
   auto begin = reinterpret_cast<uintptr_t>(text_);
   if (IsInline()) return address >= begin && address < begin + sizeof inline_;
   return address >= begin && address <= begin + Length() * sizeof(UIChar);
+}
+
+void CUIString::TakeFrom(CUIString& other) {
+  if (other.IsInline()) {
+    std::wmemcpy(inline_, other.inline_, std::wcslen(other.inline_) + 1);
+  } else {
+    text_ = other.text_;
+    other.text_ = other.inline_;
+  }
+  other.inline_[0] = 0;
 }
 
 void CUIString::FreeHeap() {

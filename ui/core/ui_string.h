@@ -84,6 +84,8 @@ class CUIString {
   static constexpr int kInlineSize = 64;
 
   bool PointsIntoThis(const UIChar* text) const;
+  // Moves other's text here (this string must hold no heap block); other becomes empty.
+  void TakeFrom(CUIString& other);
   void FreeHeap();
 
   UIChar* text_;

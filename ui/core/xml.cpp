@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -32,27 +33,18 @@ constexpr Entity kEntities[] = {
     {L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''},
 };
 
-const UIChar* MessageFor(SkinFileError error) {
-  switch (error) {
-    case SkinFileError::None:
-      break;
-    case SkinFileError::OpenFailed:
-      return L"Error opening file";
-    case SkinFileError::Empty:
-      return L"File is empty";
-    case SkinFileError::TooLarge:
-      return L"File too large";
-    case SkinFileError::ReadFailed:
-      return L"Could not read file";
-    case SkinFileError::ZipOpenFailed:
-      return L"Error opening zip file";
-    case SkinFileError::EntryNotFound:
-      return L"Could not find ziped file";
-    case SkinFileError::UnzipFailed:
-      return L"Could not unzip file";
-  }
-  return L"";
-}
+// The load failure messages, in the order of SkinFileError.
+constexpr const UIChar* kFileErrorMessages[] = {
+    L"",
+    L"Error opening file",
+    L"File is empty",
+    L"File too large",
+    L"Could not read file",
+    L"Error opening zip file",
+    L"Could not find ziped file",
+    L"Could not unzip file",
+};
+static_assert(std::size(kFileErrorMessages) == static_cast<size_t>(SkinFileError::UnzipFailed) + 1);
 
 constexpr UIChar kReplacementChar = 0xFFFD;
 
@@ -323,7 +315,7 @@ bool CXmlDocument::LoadFromMemory(const void* bytes, size_t size, XmlEncoding en
 bool CXmlDocument::LoadFromFile(const UIChar* name, XmlEncoding encoding) {
   Release();
   SkinFileBytes file = ReadSkinFileBytes(name, SkinFileReader::MarkupFile);
-  if (!file) return Fail(MessageFor(file.error));
+  if (!file) return Fail(kFileErrorMessages[static_cast<size_t>(file.error)]);
   return LoadFromMemory(file.bytes.data(), file.bytes.size(), encoding);
 }
 

@@ -76,9 +76,6 @@ class CXmlNode {
 
 class CXmlDocument {
  public:
-  // Skin files larger than this are refused.
-  static constexpr size_t kMaxFileSize = 4194304;
-
   CXmlDocument() = default;
   ~CXmlDocument() { Release(); }
   CXmlDocument(const CXmlDocument&) = delete;
@@ -90,7 +87,7 @@ class CXmlDocument {
   // Utf8 skips a leading byte-order mark; Utf16 needs one (either byte order); Ansi is
   // the ANSI code page (GBK). Invalid sequences become U+FFFD.
   bool LoadFromMemory(const void* bytes, size_t size, XmlEncoding encoding = XmlEncoding::Utf8);
-  // Reads name from the skin folder or the skin zip (see skin_files.h).
+  // Reads name from the skin folder or the skin zip (see skin_files.h); at most 4 MiB.
   bool LoadFromFile(const UIChar* name, XmlEncoding encoding = XmlEncoding::Utf8);
   // Frees the text and the element table.
   void Release();
