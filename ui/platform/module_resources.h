@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ui/platform/win_types.h"
+
 namespace Nimbo {
 
 // A resource name or type: a small integer id (below 0x10000) or a text. A text of the
@@ -45,10 +47,8 @@ struct ModuleResource {
   explicit operator bool() const { return data != nullptr; }
 };
 
-// A loaded module. This platform has one: the executable, with every table the build
-// registered. A null handle means the same module.
-struct ModuleTag;
-using HMODULE = const ModuleTag*;
+// The loaded module (HMODULE, win_types.h). This platform has one: the executable, with
+// every table the build registered. A null handle means the same module.
 HMODULE GetModuleHandle();
 
 // Adds a table to the executable's resources. Called by generated code during static

@@ -1,0 +1,225 @@
+// The headless backend: in-memory windows and surfaces, injected input, a virtual clock
+// and recorders for the desktop services. Tests and tools run the whole platform layer
+// on it; the shared code cannot tell it from a desktop.
+//
+// Injection happens on the UI thread and turns into queued messages at once; call
+// DispatchPending (or run a message loop) to have them processed. Mouse positions are
+// screen coordinates; ScreenPoint converts from a window's client coordinates.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/platform/platform_backend.h"
+
+namespace Nimbo {
+
+class HeadlessBackend final : public PlatformBackend {
+ public:
+  // What the backend was told about a native top-level window.
+  struct WindowState {
+    HWND owner = nullptr;
+    RECT bounds;
+    std::wstring title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool visible = false;
+    WindowShowState showState = WindowShowState::Normal;
+    BYTE opacity = 255;
+    std::vector<RECT> shape;
+    int cursor = 0;
+    int presentCount = 0;
+  };
+
+  struct EditState {
+    HWND host = nullptr;
+    std::wstring text;
+    int selectionStart = 0;
+    int selectionEnd = 0;  // the caret
+    int limit = 0x7FFFFFFE;
+    bool readOnly = false;
+    wchar_t passwordChar = 0;
+    DWORD alignment = 0;
+    std::string font;
+    RECT bounds;
+    bool visible = false;
+    bool enabled = true;
+    bool focused = false;
+  };
+
+  struct TooltipState {
+    bool shown = false;
+    std::wstring text;
+    POINT anchor;
+    int maxWidth = -1;
+  };
+
+  struct HostSlotState {
+    HWND host = nullptr;
+    RECT bounds;
+    bool visible = false;
+  };
+
+  struct MessageBoxRecord {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT type = 0;
+  };
+
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  // Installs a fresh headless backend as the platform; the platform owns it.
+  static HeadlessBackend& Install();
+
+  // --- Clock (virtual; starts at 1000 ms) ---
+  // Any thread. Wakes waiting message loops, so timers that fell due fire.
+  void AdvanceClock(uint32_t milliseconds);
+
+  // --- Screen ---
+  // Default: one primary 1920 × 1080 monitor with a 40-pixel panel at the bottom.
+  void SetMonitors(std::vector<MonitorDescription> monitors);
+  void SetCompositorAvailable(bool available);
+
+  // --- Mouse ---
+  enum class Button { Left, Right, Middle };
+  static POINT ScreenPoint(HWND window, int clientX, int clientY);
+  void MouseMove(POINT screen);
+  void MousePress(POINT screen, Button button = Button::Left);
+  void MouseRelease(POINT screen, Button button = Button::Left);
+  void Click(POINT screen, Button button = Button::Left);
+  void DoubleClick(POINT screen, Button button = Button::Left);
+  // +120 per notch away from the user, -120 towards.
+  void Wheel(POINT screen, int delta);
+  // The pointer leaves all windows.
+  void MouseLeave();
+
+  // --- Keyboard ---
+  // Shift, Ctrl and Alt stay down until released; Alt makes system keys. `altCharacter`
+  // is the character the key types, for WM_SYSCHAR while Alt is down.
+  void KeyDown(int virtualKey, wchar_t altCharacter = 0);
+  void KeyUp(int virtualKey);
+  void KeyPress(int virtualKey);
+  // Text as typed or committed by an input method: one WM_CHAR per character to the
+  // focused window.
+  void TypeText(std::wstring_view text);
+
+  // --- Window manager ---
+  void MoveWindowTo(HWND window, POINT topLeft);
+  void ResizeWindowTo(HWND window, SIZE size);
+  void SetShowState(HWND window, WindowShowState state);
+  void RequestClose(HWND window);
+  void Activate(HWND window);
+  void Deactivate(HWND window);
+
+  // Translates and dispatches queued messages of the calling thread until none is left
+  // (timers not yet due stay). Stops at WM_QUIT, which it posts again; answers the
+  // number of messages dispatched.
+  int DispatchPending();
+
+  // --- Recorded state ---
+  std::optional<WindowState> Window(HWND window) const;
+  // Native top-level windows, top first.
+  std::vector<HWND> StackingOrder() const;
+  HWND CaptureWindow() const;
+  // A presented pixel of a top-level window (premultiplied 0xAARRGGBB), 0 outside.
+  uint32_t PixelAt(HWND window, int x, int y) const;
+  std::optional<EditState> Edit(HWND edit) const;
+  std::optional<TooltipState> Tooltip(HWND tooltip) const;
+  std::optional<HostSlotState> HostSlot(HWND child) const;
+  // The bytes last published under a registered format name or a CF_* number.
+  std::optional<std::vector<uint8_t>> ClipboardData(std::wstring_view formatName) const;
+  std::optional<std::vector<uint8_t>> ClipboardData(UINT format) const;
+  int ClipboardPublications() const;
+  std::vector<std::string> OpenedUris() const;
+  std::vector<MessageBoxRecord> MessageBoxes() const;
+  void SetMessageBoxAnswer(int answer);
+  // The edit that has the toolkit focus, if any.
+  HWND FocusedEdit() const;
+
+  // --- PlatformBackend ---
+  void AttachSink(PlatformEventSink* sink) override;
+  void PollNativeEvents() override;
+  bool WaitForNativeEvents(std::optional<uint32_t> timeoutMs) override;
+  void WakeEventLoop() override;
+  uint64_t NowMilliseconds() const override;
+  bool CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void DestroyNativeWindow(HWND window) override;
+  void SetNativeBounds(HWND window, const RECT& screenBounds) override;
+  void SetNativeVisible(HWND window, bool visible, bool activate) override;
+  void SetNativeShowState(HWND window, WindowShowState state) override;
+  void SetNativeTitle(HWND window, std::wstring_view title) override;
+  void SetNativeStyles(HWND window, DWORD style, DWORD exStyle) override;
+  void SetNativeZOrder(HWND window, HWND insertAfter) override;
+  void SetNativeShape(HWND window, const std::vector<RECT>& rectangles) override;
+  void SetNativeOpacity(HWND window, BYTE alpha) override;
+  void ActivateNativeWindow(HWND window) override;
+  void FocusNativeWindow(HWND window) override;
+  void PresentNative(HWND window, cairo_surface_t* surface, const RECT& area) override;
+  void SetNativeCursor(HWND window, int cursorId) override;
+  void SetNativeCapture(HWND window) override;
+  bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
+  bool IsCompositorAvailable() const override;
+  POINT CursorPosition() const override;
+  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
+  std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
+  std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
+  std::vector<MonitorDescription> Monitors() const override;
+  bool PublishClipboard(std::vector<ClipboardItem> items) override;
+  bool OpenUri(const std::string& uri) override;
+  int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view caption,
+                     UINT type) override;
+
+ private:
+  class HeadlessEdit;
+  class HeadlessTooltip;
+  class HeadlessHostSlot;
+  struct NativeWindow {
+    WindowState state;
+    cairo_surface_t* surface = nullptr;
+  };
+  struct MoveSize {
+    HWND window = nullptr;
+    int hitCode = 0;
+    POINT start;
+    RECT startBounds;
+  };
+
+  void SendMouse(MouseInput::Action action, POINT screen, Button button, int wheelDelta);
+  WPARAM KeyState() const;
+  bool ContinueMoveSize(MouseInput::Action action, POINT screen);
+  void ForgetEditFocus();
+
+  mutable std::mutex mutex_;
+  PlatformEventSink* sink_ = nullptr;
+  std::atomic<uint64_t> now_{1000};
+  std::vector<MonitorDescription> monitors_;
+  bool compositor_ = true;
+  std::map<HWND, NativeWindow> windows_;
+  std::vector<HWND> stacking_;
+  HWND capture_ = nullptr;
+  POINT pointer_;
+  bool buttons_[3] = {false, false, false};
+  bool shift_ = false;
+  bool control_ = false;
+  bool alt_ = false;
+  MoveSize moveSize_;
+  std::map<HWND, HeadlessEdit*> edits_;
+  std::map<HWND, HeadlessTooltip*> tooltips_;
+  std::map<HWND, HeadlessHostSlot*> hostSlots_;
+  std::vector<ClipboardItem> clipboard_;
+  int clipboardPublications_ = 0;
+  std::vector<std::string> openedUris_;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  int messageBoxAnswer_ = 1;
+};
+
+}  // namespace Nimbo

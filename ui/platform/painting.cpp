@@ -1,0 +1,212 @@
+// Update areas, BeginPaint/EndPaint over a top-level window's backing surface, and
+// layered windows.
+#include <algorithm>
+
+#include "ui/platform/platform_internal.h"
+#include "ui/platform/window_api.h"
+
+namespace Nimbo {
+namespace {
+
+int Width(const RECT& r) {
+  return r.right - r.left;
+}
+int Height(const RECT& r) {
+  return r.bottom - r.top;
+}
+
+// Makes the top-level window's backing surface match its size, keeping what it showed.
+cairo_surface_t* EnsureSurface(WindowRecord& top) {
+  const int width = std::max(1, Width(top.rect));
+  const int height = std::max(1, Height(top.rect));
+  if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
+      cairo_image_surface_get_height(top.surface) == height)
+    return top.surface;
+  cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (top.surface) {
+    cairo_t* cr = cairo_create(fresh);
+    cairo_set_source_surface(cr, top.surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    top.surfaceCanvas.reset();
+    cairo_surface_destroy(top.surface);
+  }
+  top.surface = fresh;
+  top.surfaceCanvas = std::make_unique<Canvas>(fresh);
+  return fresh;
+}
+
+void Present(WindowRecord& top, const RECT& area) {
+  if (top.role == NativeRole::TopLevel && top.surface)
+    Backend().PresentNative(top.handle, top.surface, area);
+}
+
+}  // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  auto record = OwnWindow(window);
+  if (!record) return 0;
+  const RECT client{0, 0, Width(record->rect), Height(record->rect)};
+  RECT area = client;
+  if (rect && !IntersectRect(&area, rect, &client)) return 1;
+  if (record->hasUpdate) {
+    UnionRect(&record->updateRect, &record->updateRect, &area);
+  } else {
+    record->updateRect = area;
+    record->hasUpdate = true;
+  }
+  record->updateErase = record->updateErase || erase;
+  return 1;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+  auto record = OwnWindow(window);
+  if (!record) return 0;
+  if (!record->hasUpdate) return 1;
+  RECT& update = record->updateRect;
+  if (!rect || (rect->left <= update.left && rect->right >= update.right &&
+                rect->top <= update.top && rect->bottom >= update.bottom)) {
+    record->hasUpdate = false;
+    record->updateErase = false;
+    return 1;
+  }
+  // A band across the whole update area trims it; anything else leaves it whole.
+  if (rect->left <= update.left && rect->right >= update.right) {
+    if (rect->top <= update.top && rect->bottom > update.top) update.top = rect->bottom;
+    if (rect->bottom >= update.bottom && rect->top < update.bottom) update.bottom = rect->top;
+  } else if (rect->top <= update.top && rect->bottom >= update.bottom) {
+    if (rect->left <= update.left && rect->right > update.left) update.left = rect->right;
+    if (rect->right >= update.right && rect->left < update.right) update.right = rect->left;
+  }
+  return 1;
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
+  auto record = FindWindow(window);
+  if (!record) return 0;
+  if (rect) *rect = record->hasUpdate ? record->updateRect : RECT{};
+  return record->hasUpdate ? 1 : 0;
+}
+
+BOOL UpdateWindow(HWND window) {
+  auto record = OwnWindow(window);
+  if (!record) return 0;
+  if (record->hasUpdate && IsWindowVisible(window)) SendMessageW(window, WM_PAINT, 0, 0);
+  return 1;
+}
+
+Canvas* BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  auto record = OwnWindow(window);
+  if (!record || !paint) return nullptr;
+  auto top = FindWindow(TopLevelOf(window));
+  const RECT offset = RectInTopLevel(*record);
+  paint->rcPaint = record->hasUpdate ? record->updateRect : RECT{};
+  const bool erase = record->updateErase;
+  record->hasUpdate = false;
+  record->updateErase = false;
+
+  if (top->layeredContent) {
+    // What a layered window shows comes from UpdateLayeredWindow; painting goes nowhere.
+    record->paintCanvas = Canvas::CreateOffscreen(std::max(1, Width(record->rect)),
+                                                  std::max(1, Height(record->rect)));
+  } else {
+    record->paintCanvas = std::make_unique<Canvas>(EnsureSurface(*top));
+    cairo_translate(record->paintCanvas->Cairo(), offset.left, offset.top);
+  }
+  record->paintCanvas->PushClip(paint->rcPaint);
+  paint->hdc = record->paintCanvas.get();
+  paint->fErase = 0;
+  if (erase && !IsRectEmpty(&paint->rcPaint)) {
+    paint->fErase =
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+  }
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  auto record = OwnWindow(window);
+  if (!record || !paint || !record->paintCanvas) return 0;
+  record->paintCanvas->Flush();
+  record->paintCanvas.reset();
+  auto top = FindWindow(TopLevelOf(window));
+  if (top && !top->layeredContent && !IsRectEmpty(&paint->rcPaint)) {
+    RECT area = paint->rcPaint;
+    const RECT offset = RectInTopLevel(*record);
+    OffsetRect(&area, offset.left, offset.top);
+    Present(*top, area);
+  }
+  return 1;
+}
+
+BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size,
+                         const Canvas* source, const POINT* sourceOrigin, COLORREF,
+                         const BLENDFUNCTION* blend, DWORD flags) {
+  auto record = OwnWindow(window);
+  if (!record || record->IsChild() || !(record->exStyle & WS_EX_LAYERED)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (destination || size) {
+    const int x = destination ? destination->x : record->rect.left;
+    const int y = destination ? destination->y : record->rect.top;
+    const int width = size ? size->cx : Width(record->rect);
+    const int height = size ? size->cy : Height(record->rect);
+    SetWindowPos(window, nullptr, x, y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
+  if (!IsWindow(window)) return 0;
+  record->layeredContent = true;
+  record->hasUpdate = false;
+  cairo_surface_t* surface = EnsureSurface(*record);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  if (source) {
+    const POINT origin = sourceOrigin ? *sourceOrigin : POINT{};
+    source->Flush();
+    cairo_set_source_surface(cr, source->Surface(), -origin.x, -origin.y);
+    const double alpha = blend ? blend->SourceConstantAlpha / 255.0 : 1.0;
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  if (!(flags & ULW_ALPHA) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA))) {
+    // Without per-pixel alpha the window is opaque.
+    auto* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+        row[x] |= 0xFF000000u;
+    }
+    cairo_surface_mark_dirty(surface);
+  }
+  Present(*record, RECT{0, 0, Width(record->rect), Height(record->rect)});
+  return 1;
+}
+
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF, BYTE alpha, DWORD flags) {
+  auto record = OwnWindow(window);
+  if (!record || !(record->exStyle & WS_EX_LAYERED)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (flags & LWA_ALPHA) {
+    record->opacity = alpha;
+    if (record->role == NativeRole::TopLevel) Backend().SetNativeOpacity(window, alpha);
+  }
+  return 1;
+}
+
+bool IsCompositorAvailable() {
+  return Backend().IsCompositorAvailable();
+}
+
+const Canvas* GetWindowSurface(HWND window) {
+  auto record = FindWindow(window);
+  return record && !record->IsChild() ? record->surfaceCanvas.get() : nullptr;
+}
+
+}  // namespace Nimbo
