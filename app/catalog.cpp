@@ -235,7 +235,7 @@ std::string CHaoDanCatalog::BuildPageJson(const std::vector<Product>& products) 
     item["intro"] = p.intro;
     item["lastPrice"] = FormatAmount(p.lastPrice);
     item["yongjin"] = FormatAmount(p.lastPrice * p.commissionRate / 100);
-    // A list price of 0 has no discount ratio; "0" keeps the field a number.
+    // A list price of 0 has no discount ratio: "0" rather than "inf" or "nan".
     item["zhekou"] = p.price == 0 ? std::string("0") : FormatAmount(p.lastPrice * 10 / p.price);
     item["couponUrl"] = BuildCouponLink(p);
     item["productUrl"] = BuildItemLink(p);

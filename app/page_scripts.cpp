@@ -1,5 +1,7 @@
 #include "app/page_scripts.h"
 
+#include <array>
+
 #include "ui/platform/text_encoding.h"
 
 namespace lumo {
@@ -18,6 +20,26 @@ std::wstring ShowProductScript(const std::string& pageJson) {
   return script;
 }
 
+// The escapes of the ASCII characters that need one: those that end or break a string
+// literal, every control character, and "<" so that "</script>" and "<!--" never appear.
+const std::array<std::wstring, 128>& AsciiEscapes() {
+  static const std::array<std::wstring, 128> escapes = [] {
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::array<std::wstring, 128> table;
+    for (wchar_t c = 0; c < 0x20; ++c)
+      table[c] = {L'\\', L'x', kHex[c >> 4], kHex[c & 0xF]};
+    table[0x7F] = L"\\x7F";
+    table[L'\\'] = L"\\\\";
+    table[L'\''] = L"\\'";
+    table[L'"'] = L"\\\"";
+    table[L'\r'] = L"\\r";
+    table[L'\n'] = L"\\n";
+    table[L'<'] = L"\\x3C";
+    return table;
+  }();
+  return escapes;
+}
+
 }  // namespace
 
 Nimbo::LPARAM ReleaseTextForPosting(std::unique_ptr<std::string> text) {
@@ -29,43 +51,17 @@ std::unique_ptr<std::string> TakePostedText(Nimbo::LPARAM lParam) {
 }
 
 std::wstring EscapeForScriptString(std::wstring_view text) {
-  static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+  const std::array<std::wstring, 128>& escapes = AsciiEscapes();
   std::wstring escaped;
   escaped.reserve(text.size() + text.size() / 8);
   for (wchar_t c : text) {
-    switch (c) {
-      case L'\\':
-        escaped += L"\\\\";
-        break;
-      case L'\'':
-        escaped += L"\\'";
-        break;
-      case L'"':
-        escaped += L"\\\"";
-        break;
-      case L'\r':
-        escaped += L"\\r";
-        break;
-      case L'\n':
-        escaped += L"\\n";
-        break;
-      case L'<':
-        escaped += L"\\x3C";
-        break;
-      case 0x2028:
-        escaped += L"\\u2028";
-        break;
-      case 0x2029:
-        escaped += L"\\u2029";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          escaped += L"\\x";
-          escaped += kHex[(c >> 4) & 0xF];
-          escaped += kHex[c & 0xF];
-        } else {
-          escaped += c;
-        }
+    if (c >= 0 && c < 128 && !escapes[static_cast<size_t>(c)].empty()) {
+      escaped += escapes[static_cast<size_t>(c)];
+    } else if (c == 0x2028 || c == 0x2029) {
+      // Line terminators in older engines, even inside string literals.
+      escaped += c == 0x2028 ? L"\\u2028" : L"\\u2029";
+    } else {
+      escaped += c;
     }
   }
   return escaped;
