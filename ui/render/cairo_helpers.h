@@ -1,0 +1,70 @@
+// Small conversions between the framework's colours and rectangles and cairo, shared by
+// the render engine's sources.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "ui/platform/win_types.h"
+
+namespace Nimbo {
+
+inline uint8_t AlphaOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 24);
+}
+inline uint8_t RedOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 16);
+}
+inline uint8_t GreenOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 8);
+}
+inline uint8_t BlueOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb);
+}
+
+// Sets an 0xAARRGGBB colour (not premultiplied) as the source.
+inline void SetSourceArgb(cairo_t* cr, uint32_t argb) {
+  cairo_set_source_rgba(cr, RedOf(argb) / 255.0, GreenOf(argb) / 255.0, BlueOf(argb) / 255.0,
+                        AlphaOf(argb) / 255.0);
+}
+
+// Sets the colour's red, green and blue as an opaque source (what a GDI pen or text
+// colour keeps of it).
+inline void SetSourceOpaque(cairo_t* cr, uint32_t argb) {
+  cairo_set_source_rgb(cr, RedOf(argb) / 255.0, GreenOf(argb) / 255.0, BlueOf(argb) / 255.0);
+}
+
+inline int WidthOf(const RECT& r) {
+  return r.right - r.left;
+}
+inline int HeightOf(const RECT& r) {
+  return r.bottom - r.top;
+}
+inline bool IsEmptyRect(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+
+// The common part of two rectangles; false (and an empty result) when they do not meet.
+inline bool IntersectRects(RECT& out, const RECT& a, const RECT& b) {
+  out.left = a.left > b.left ? a.left : b.left;
+  out.top = a.top > b.top ? a.top : b.top;
+  out.right = a.right < b.right ? a.right : b.right;
+  out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
+  if (IsEmptyRect(out)) {
+    out = {};
+    return false;
+  }
+  return true;
+}
+
+inline bool RectsMeet(const RECT& a, const RECT& b) {
+  RECT common;
+  return IntersectRects(common, a, b);
+}
+
+inline void AddRectPath(cairo_t* cr, const RECT& r) {
+  cairo_rectangle(cr, r.left, r.top, WidthOf(r), HeightOf(r));
+}
+
+}  // namespace Nimbo

@@ -1,0 +1,50 @@
+// FontInfo: one font of a window's font table, as a pango font description with pixel
+// size, and the metrics text layout needs.
+#pragma once
+
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/core/ui_string.h"
+
+namespace Nimbo {
+
+// The face and pixel size of the default GUI font: a sans face that covers Chinese.
+inline constexpr const UIChar* kDefaultFontFace = L"Noto Sans CJK SC";
+inline constexpr int kDefaultFontSize = 12;
+
+struct TextMetrics {
+  int32_t height = 0;  // ascent + descent
+  int32_t ascent = 0;
+  int32_t descent = 0;
+  int32_t externalLeading = 0;  // space the font asks for between lines
+  int32_t aveCharWidth = 0;
+  int32_t maxCharWidth = 0;  // the font's widest advance
+  bool italic = false;
+};
+
+struct FontInfo {
+  FontInfo() = default;
+  ~FontInfo();
+  FontInfo(const FontInfo&) = delete;
+  FontInfo& operator=(const FontInfo&) = delete;
+
+  // A font of `face` (null or empty: the default face) drawn `pixelSize` pixels high
+  // (0: `size` pixels; a size that is not positive: the default size). `size` is kept
+  // as given, in 96-DPI units. Metrics are measured at once.
+  static std::unique_ptr<FontInfo> Create(const UIChar* face, int size, bool bold, bool underline,
+                                          bool italic, int pixelSize = 0);
+
+  PangoFontDescription* description = nullptr;  // owned
+  CUIString face;
+  int32_t size = 0;
+  int32_t pixelSize = 0;
+  bool bold = false;
+  bool underline = false;
+  bool italic = false;
+  TextMetrics metrics;
+};
+
+}  // namespace Nimbo

@@ -1,0 +1,35 @@
+// ImageInfo: one decoded skin image, premultiplied ARGB32 in a cairo image surface.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "ui/core/ui_string.h"
+#include "ui/platform/win_types.h"
+
+namespace Nimbo {
+
+struct ImageInfo {
+  ImageInfo() = default;
+  ~ImageInfo();
+  ImageInfo(const ImageInfo&) = delete;
+  ImageInfo& operator=(const ImageInfo&) = delete;
+
+  // Decodes PNG, JPEG, BMP, GIF (first frame) and the other formats stb_image reads into
+  // premultiplied pixels; a pixel whose stored value equals `mask` becomes transparent.
+  // Null when the bytes cannot be decoded or the surface cannot be made.
+  static std::unique_ptr<ImageInfo> Decode(const unsigned char* bytes, size_t size, DWORD mask);
+
+  cairo_surface_t* bitmap = nullptr;  // owned; ARGB32, premultiplied, top-down rows
+  int32_t width = 0;
+  int32_t height = 0;
+  bool hasAlpha = false;  // a pixel is not opaque or was masked out
+  bool useHsl = false;    // set by the image registry
+  CUIString resType;      // the resource type it was loaded under (registry)
+  DWORD mask = 0;         // the colour made transparent (registry)
+};
+
+}  // namespace Nimbo

@@ -1,0 +1,103 @@
+// Image loading and drawing described images.
+#include <algorithm>
+
+#include "ui/core/resource_index.h"
+#include "ui/core/skin_files.h"
+#include "ui/platform/canvas.h"
+#include "ui/render/cairo_helpers.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+
+namespace {
+
+bool IsZeroRect(const RECT& r) {
+  return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+std::unique_ptr<ImageInfo> DecodeBytes(const SkinFileBytes& file, DWORD mask) {
+  if (!file) return nullptr;
+  return ImageInfo::Decode(file.bytes.data(), file.bytes.size(), mask);
+}
+
+}  // namespace
+
+std::unique_ptr<ImageInfo> CRenderer::DecodeImage(const UIChar* name, const UIChar* type,
+                                                  DWORD mask, HMODULE module) {
+  if (name == nullptr || *name == 0) return nullptr;
+  if (type != nullptr && *type != 0)
+    return DecodeBytes(ReadSkinResourceBytes(name, type, module), mask);
+  const UIChar* path = ResourceIndex::Instance().ImagePathFor(name);
+  return DecodeBytes(ReadSkinFileBytes(path != nullptr ? path : name, SkinFileReader::ImageFile),
+                     mask);
+}
+
+std::unique_ptr<ImageInfo> CRenderer::DecodeImageById(int id, const UIChar* type, DWORD mask,
+                                                      HMODULE module) {
+  if (type == nullptr || *type == 0) return nullptr;
+  return DecodeBytes(ReadSkinResourceBytes(id, type, module), mask);
+}
+
+bool CRenderer::DrawImageRecord(Canvas& dc, IRenderResources& resources, const RECT& item,
+                                const RECT& paint, const ImageDescription& image, const RECT& dest,
+                                HMODULE module) {
+  if (image.imageName.IsEmpty()) return false;
+  const UIChar* type = image.resType.IsEmpty() ? nullptr : image.resType.Data();
+  const ImageInfo* info =
+      resources.ImageByNameOrLoad(image.imageName.Data(), type, image.mask, module);
+  if (info == nullptr) return false;
+
+  RECT source = image.source;
+  if (IsZeroRect(source)) source = {0, 0, info->width, info->height};
+  source.right = std::min(source.right, info->width);
+  source.bottom = std::min(source.bottom, info->height);
+  if (!RectsMeet(dest, item) || !RectsMeet(dest, paint)) return true;
+
+  NineGrid grid;
+  grid.source = source;
+  grid.corner = image.corner;
+  grid.alpha = resources.IsLayered() || info->hasAlpha;
+  grid.fade = image.fade;
+  grid.hole = image.hole;
+  grid.xtiled = image.xtiled;
+  grid.ytiled = image.ytiled;
+  DrawNineGrid(dc, info->bitmap, dest, paint, grid);
+  return true;
+}
+
+bool CRenderer::DrawDescription(Canvas* dc, IRenderResources* resources, const RECT& item,
+                                const RECT& paint, const ImageDescription* description,
+                                HMODULE module) {
+  if (dc == nullptr || resources == nullptr || description == nullptr) return false;
+  RECT dest = item;
+  const RECT& offset = description->dest;
+  if (!IsZeroRect(offset)) {
+    dest = {item.left + offset.left, item.top + offset.top,
+            std::min(item.left + offset.right, item.right),
+            std::min(item.top + offset.bottom, item.bottom)};
+  }
+  return DrawImageRecord(*dc, *resources, item, paint, *description, dest, module);
+}
+
+bool CRenderer::DrawDescriptionText(Canvas* dc, IRenderResources* resources, const RECT& item,
+                                    const RECT& paint, const UIChar* text, const UIChar* modifier,
+                                    HMODULE module) {
+  if (dc == nullptr || resources == nullptr) return false;
+  return DrawDescription(dc, resources, item, paint, resources->DrawDescriptionFor(text, modifier),
+                         module);
+}
+
+cairo_surface_t* CRenderer::CreateDib32(int width, int height, uint32_t** pixels) {
+  if (pixels != nullptr) *pixels = nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  if (pixels != nullptr)
+    *pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+  return surface;
+}
+
+}  // namespace Nimbo

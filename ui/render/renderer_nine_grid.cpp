@@ -1,0 +1,181 @@
+// Nine-grid image drawing: unscaled corners, stretched or tiled edges and middle.
+#include <algorithm>
+
+#include "ui/platform/canvas.h"
+#include "ui/render/cairo_helpers.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+
+namespace {
+
+// One piece of the grid: a part of the image and where it goes.
+struct Piece {
+  RECT source;
+  RECT dest;
+
+  bool HasArea() const { return !IsEmptyRect(source) && !IsEmptyRect(dest); }
+};
+
+enum class Tiling { None, X, Y, Both };
+
+// Draws pieces onto a cairo context with one operator and one constant alpha.
+class PiecePainter {
+ public:
+  PiecePainter(cairo_t* cr, cairo_surface_t* image, bool blend, uint8_t fade)
+      : cr_(cr),
+        image_(image),
+        operator_(blend ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE),
+        alpha_(fade / 255.0) {}
+
+  // The piece's source stretched over its destination.
+  void Stretch(const Piece& piece) const {
+    cairo_surface_t* part = SubSurface(piece.source);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, double(WidthOf(piece.source)) / WidthOf(piece.dest),
+                            double(HeightOf(piece.source)) / HeightOf(piece.dest));
+    cairo_matrix_translate(&matrix, -piece.dest.left, -piece.dest.top);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    // Sampling never reaches beyond the piece, so neighbouring pieces do not bleed in.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    Paint(pattern, piece.dest);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(part);
+  }
+
+  // Tiles of the source's width (x), height (y) or both, laid from the destination's
+  // top-left corner and cut at its right and bottom edge. A single axis of tiling
+  // stretches the source along the other axis first.
+  void Tile(const Piece& piece, Tiling tiling) const {
+    const int tileWidth = tiling == Tiling::Y ? WidthOf(piece.dest) : WidthOf(piece.source);
+    const int tileHeight = tiling == Tiling::X ? HeightOf(piece.dest) : HeightOf(piece.source);
+    cairo_surface_t* tile = nullptr;
+    if (tileWidth == WidthOf(piece.source) && tileHeight == HeightOf(piece.source)) {
+      tile = SubSurface(piece.source);
+    } else {
+      tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tileWidth, tileHeight);
+      cairo_t* tileCr = cairo_create(tile);
+      PiecePainter(tileCr, image_, false, 255)
+          .Stretch({piece.source, {0, 0, tileWidth, tileHeight}});
+      cairo_destroy(tileCr);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, -piece.dest.left, -piece.dest.top);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    Paint(pattern, piece.dest);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(tile);
+  }
+
+  // The part of the source at the destination's position, 1:1, limited to `area`.
+  void Copy(const Piece& piece, const RECT& area) const {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image_);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, piece.source.left - piece.dest.left,
+                                piece.source.top - piece.dest.top);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    Paint(pattern, area);
+    cairo_pattern_destroy(pattern);
+  }
+
+ private:
+  cairo_surface_t* SubSurface(const RECT& r) const {
+    return cairo_surface_create_for_rectangle(image_, r.left, r.top, WidthOf(r), HeightOf(r));
+  }
+
+  void Paint(cairo_pattern_t* pattern, const RECT& area) const {
+    cairo_save(cr_);
+    AddRectPath(cr_, area);
+    cairo_clip(cr_);
+    cairo_set_operator(cr_, operator_);
+    cairo_set_source(cr_, pattern);
+    if (alpha_ < 1.0)
+      cairo_paint_with_alpha(cr_, alpha_);
+    else
+      cairo_paint(cr_);
+    cairo_restore(cr_);
+  }
+
+  cairo_t* cr_;
+  cairo_surface_t* image_;
+  cairo_operator_t operator_;
+  double alpha_;
+};
+
+Tiling TilingOf(const NineGrid& grid) {
+  if (grid.xtiled && grid.ytiled) return Tiling::Both;
+  if (grid.xtiled) return Tiling::X;
+  if (grid.ytiled) return Tiling::Y;
+  return Tiling::None;
+}
+
+// The eight border pieces in drawing order; a piece whose corner sizes are not all
+// positive is left empty.
+void BorderPieces(const RECT& rc, const RECT& part, const RECT& c, Piece (&out)[8]) {
+  const int cl = c.left, ct = c.top, cr = c.right, cb = c.bottom;
+  const bool l = cl > 0, t = ct > 0, r = cr > 0, b = cb > 0;
+  auto piece = [](bool on, RECT source, RECT dest) { return on ? Piece{source, dest} : Piece{}; };
+  out[0] = piece(l && t, {part.left, part.top, part.left + cl, part.top + ct},
+                 {rc.left, rc.top, rc.left + cl, rc.top + ct});
+  out[1] = piece(t, {part.left + cl, part.top, part.right - cr, part.top + ct},
+                 {rc.left + cl, rc.top, rc.right - cr, rc.top + ct});
+  out[2] = piece(r && t, {part.right - cr, part.top, part.right, part.top + ct},
+                 {rc.right - cr, rc.top, rc.right, rc.top + ct});
+  out[3] = piece(l, {part.left, part.top + ct, part.left + cl, part.bottom - cb},
+                 {rc.left, rc.top + ct, rc.left + cl, rc.bottom - cb});
+  out[4] = piece(r, {part.right - cr, part.top + ct, part.right, part.bottom - cb},
+                 {rc.right - cr, rc.top + ct, rc.right, rc.bottom - cb});
+  out[5] = piece(l && b, {part.left, part.bottom - cb, part.left + cl, part.bottom},
+                 {rc.left, rc.bottom - cb, rc.left + cl, rc.bottom});
+  out[6] = piece(b, {part.left + cl, part.bottom - cb, part.right - cr, part.bottom},
+                 {rc.left + cl, rc.bottom - cb, rc.right - cr, rc.bottom});
+  out[7] = piece(r && b, {part.right - cr, part.bottom - cb, part.right, part.bottom},
+                 {rc.right - cr, rc.bottom - cb, rc.right, rc.bottom});
+}
+
+}  // namespace
+
+void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& dest,
+                             const RECT& paint, const NineGrid& grid) {
+  if (bitmap == nullptr || cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS) return;
+  RECT part;
+  const RECT bounds{0, 0, cairo_image_surface_get_width(bitmap),
+                    cairo_image_surface_get_height(bitmap)};
+  if (!IntersectRects(part, grid.source, bounds)) return;
+  const RECT& rc = dest;
+  const RECT& c = grid.corner;
+  const bool blend = grid.alpha || grid.fade < 255;
+  PiecePainter painter(dc.Cairo(), bitmap, blend, grid.fade);
+
+  const bool cornersZero = c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0;
+  if (!blend && cornersZero && WidthOf(rc) == WidthOf(part) && HeightOf(rc) == HeightOf(part)) {
+    RECT area;
+    if (IntersectRects(area, rc, paint)) painter.Copy({part, rc}, area);
+    return;
+  }
+
+  const Piece middle{
+      {part.left + c.left, part.top + c.top, part.right - c.right, part.bottom - c.bottom},
+      {rc.left + c.left, rc.top + c.top, rc.right - c.right, rc.bottom - c.bottom}};
+  if (!grid.hole && middle.HasArea() && RectsMeet(middle.dest, paint)) {
+    const Tiling tiling = TilingOf(grid);
+    if (tiling == Tiling::None)
+      painter.Stretch(middle);
+    else
+      painter.Tile(middle, tiling);
+  }
+
+  Piece borders[8];
+  BorderPieces(rc, part, c, borders);
+  for (const Piece& piece : borders) {
+    if (piece.HasArea() && RectsMeet(piece.dest, paint)) painter.Stretch(piece);
+  }
+}
+
+}  // namespace Nimbo

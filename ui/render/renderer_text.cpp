@@ -1,0 +1,219 @@
+// Plain text: DrawText's format flags rebuilt on pango, in two flavours. The GDI one
+// (ampersand prefixes, wrapping only with DT_WORDBREAK, vertical alignment only on single
+// lines) and the typographic one of layered windows (text unchanged, wrapping unless
+// single-line, measured rectangles one pixel larger).
+#include <cmath>
+#include <cwchar>
+
+#include "ui/platform/canvas.h"
+#include "ui/platform/win_constants.h"
+#include "ui/render/cairo_helpers.h"
+#include "ui/render/renderer.h"
+#include "ui/render/text_layout.h"
+
+namespace Nimbo {
+
+namespace {
+
+enum class TextFlavour { Gdi, Typographic };
+
+// The text DrawText shows for ampersand prefixes: "&&" is one "&", "&x" shows x
+// (underlined unless hidden). Collects the byte ranges to underline.
+std::string StripPrefixes(const UIChar* text, bool showUnderlines,
+                          std::vector<std::pair<int, int>>& underlines) {
+  CUIString shown;
+  std::vector<int> marked;
+  for (const UIChar* p = text; *p != 0; ++p) {
+    if (*p == L'&' && p[1] != 0) {
+      ++p;
+      if (*p != L'&' && showUnderlines) marked.push_back(shown.Length());
+    }
+    shown += *p;
+  }
+  std::vector<int> offsets;
+  std::string utf8 = ToUtf8(shown.Data(), -1, &offsets);
+  for (int index : marked)
+    underlines.emplace_back(offsets[index], offsets[index + 1]);
+  return utf8;
+}
+
+// The one character a text of the form "…&#xHHHH;" stands for (icon fonts): at most
+// four characters after the first "&#x", without one trailing space and then one
+// trailing ";", read as hexadecimal.
+CUIString GlyphReference(const CUIString& text, int at) {
+  CUIString digits = text.Mid(at + 3, 4);
+  if (digits.Length() > 0 && digits.CharAt(digits.Length() - 1) == L' ')
+    digits = digits.Left(digits.Length() - 1);
+  if (digits.Length() > 0 && digits.CharAt(digits.Length() - 1) == L';')
+    digits = digits.Left(digits.Length() - 1);
+  const auto code = static_cast<UIChar>(std::wcstoul(digits.Data(), nullptr, 16));
+  return code != 0 ? CUIString(code) : CUIString();
+}
+
+struct LayoutBox {
+  double width = 0;
+  double height = 0;
+};
+
+LayoutBox LogicalBox(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return {logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)};
+}
+
+// Lays out and draws (or measures) one text.
+class PlainText {
+ public:
+  PlainText(const FontInfo& font, TextFlavour flavour, UINT format, TextSmoothing smoothing)
+      : font_(font),
+        flavour_(flavour),
+        format_(format),
+        layout_(CreateFontLayout(font, smoothing)) {}
+  ~PlainText() { g_object_unref(layout_); }
+  PlainText(const PlainText&) = delete;
+  PlainText& operator=(const PlainText&) = delete;
+
+  void Run(Canvas& dc, RECT& rect, const UIChar* text, double red, double green, double blue,
+           double alpha) {
+    SetText(text);
+    Configure(rect);
+    const LayoutBox box = LogicalBox(layout_);
+    if (format_ & DT_CALCRECT) {
+      Measure(rect, box);
+      return;
+    }
+    cairo_t* cr = dc.Cairo();
+    cairo_save(cr);
+    if (!(format_ & DT_NOCLIP)) {
+      AddRectPath(cr, rect);
+      cairo_clip(cr);
+    }
+    cairo_set_source_rgba(cr, red, green, blue, alpha);
+    ShowLayoutAt(cr, layout_, Left(rect, box), Top(rect, box), font_.metrics.ascent);
+    cairo_restore(cr);
+  }
+
+ private:
+  bool Gdi() const { return flavour_ == TextFlavour::Gdi; }
+  bool SingleLine() const { return format_ & DT_SINGLELINE; }
+  bool Wraps() const { return !SingleLine() && (Gdi() ? (format_ & DT_WORDBREAK) != 0 : true); }
+  bool Ellipsizes() const { return (format_ & DT_END_ELLIPSIS) && !(format_ & DT_CALCRECT); }
+  // Horizontal alignment is pango's when the layout has the rectangle's width, ours
+  // otherwise.
+  bool HasWidth() const { return Wraps() || Ellipsizes(); }
+
+  void SetText(const UIChar* text) {
+    std::vector<std::pair<int, int>> underlines;
+    const std::string utf8 = (Gdi() && !(format_ & DT_NOPREFIX))
+                                 ? StripPrefixes(text, !(format_ & DT_HIDEPREFIX), underlines)
+                                 : ToUtf8(text, -1);
+    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+    if (underlines.empty()) return;
+    PangoAttrList* attributes = pango_layout_get_attributes(layout_);
+    attributes = attributes != nullptr ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+    for (const auto& [start, end] : underlines) {
+      PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+      underline->start_index = start;
+      underline->end_index = end;
+      pango_attr_list_insert(attributes, underline);
+    }
+    pango_layout_set_attributes(layout_, attributes);
+    pango_attr_list_unref(attributes);
+  }
+
+  void Configure(const RECT& rect) {
+    pango_layout_set_single_paragraph_mode(layout_, SingleLine());
+    if (HasWidth()) pango_layout_set_width(layout_, WidthOf(rect) * PANGO_SCALE);
+    if (Wraps()) pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    if (Ellipsizes()) {
+      pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
+      // Wrapped text loses what falls below the rectangle; unwrapped lines are each
+      // cut to one line.
+      if (Wraps()) pango_layout_set_height(layout_, HeightOf(rect) * PANGO_SCALE);
+    }
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    if (format_ & DT_CENTER)
+      alignment = PANGO_ALIGN_CENTER;
+    else if (format_ & DT_RIGHT)
+      alignment = PANGO_ALIGN_RIGHT;
+    pango_layout_set_alignment(layout_, alignment);
+  }
+
+  double Left(const RECT& rect, const LayoutBox& box) const {
+    if (HasWidth()) return rect.left;
+    const double spare = WidthOf(rect) - (Gdi() ? std::ceil(box.width) : box.width);
+    if (format_ & DT_CENTER) return rect.left + (Gdi() ? std::floor(spare / 2) : spare / 2);
+    if (format_ & DT_RIGHT) return rect.left + spare;
+    return rect.left;
+  }
+
+  double Top(const RECT& rect, const LayoutBox& box) const {
+    // GDI aligns vertically only single lines.
+    if (Gdi() && !SingleLine()) return rect.top;
+    const double spare = HeightOf(rect) - box.height;
+    if (format_ & DT_VCENTER) return rect.top + (Gdi() ? std::floor(spare / 2) : spare / 2);
+    if (format_ & DT_BOTTOM) return rect.top + spare;
+    return rect.top;
+  }
+
+  void Measure(RECT& rect, const LayoutBox& box) const {
+    if (Gdi()) {
+      rect.right = rect.left + static_cast<int>(std::ceil(box.width));
+      rect.bottom = rect.top + static_cast<int>(std::ceil(box.height));
+    } else {
+      rect.right = rect.left + static_cast<int>(box.width) + 1;
+      rect.bottom = rect.top + static_cast<int>(box.height) + 1;
+    }
+  }
+
+  const FontInfo& font_;
+  TextFlavour flavour_;
+  UINT format_;
+  PangoLayout* layout_;
+};
+
+TextSmoothing SmoothingForHint(int hint) {
+  // Hints 1 and 2 ask for single-bit glyphs; the rest are anti-aliased.
+  return (hint == 1 || hint == 2) ? TextSmoothing::None : TextSmoothing::Gray;
+}
+
+}  // namespace
+
+void CRenderer::DrawPlainText(Canvas& dc, IRenderResources* resources, RECT& rect,
+                              const UIChar* text, DWORD color, int fontId, UINT format) {
+  if (resources == nullptr || text == nullptr || *text == 0) return;
+  const FontInfo* font = resources->FontInfoById(fontId);
+  if (font == nullptr) return;
+  const double red = RedOf(color) / 255.0;
+  const double green = GreenOf(color) / 255.0;
+  const double blue = BlueOf(color) / 255.0;
+
+  if (resources->IsLayered() || resources->UseGdiplusText()) {
+    // Text of layered windows keeps an alpha just below opaque.
+    PlainText(*font, TextFlavour::Typographic, format,
+              SmoothingForHint(resources->TextRenderingHint()))
+        .Run(dc, rect, text, red, green, blue, 0xFE / 255.0);
+    return;
+  }
+  const CUIString whole(text);
+  const int reference = whole.Find(L"&#x");
+  if (reference >= 0) {
+    const CUIString glyph = GlyphReference(whole, reference);
+    if (glyph.IsEmpty()) return;
+    PlainText(*font, TextFlavour::Gdi, format, TextSmoothing::Gray)
+        .Run(dc, rect, glyph.Data(), red, green, blue, 1.0);
+    return;
+  }
+  PlainText(*font, TextFlavour::Gdi, format, TextSmoothing::Gray)
+      .Run(dc, rect, text, red, green, blue, 1.0);
+}
+
+void CRenderer::DrawTextOnColor(Canvas& dc, IRenderResources* resources, RECT& rect,
+                                const UIChar* text, DWORD color, int fontId, UINT format,
+                                DWORD background) {
+  if (resources == nullptr || text == nullptr || *text == 0) return;
+  FillColor(dc, rect, background);
+  DrawPlainText(dc, resources, rect, text, color, fontId, format);
+}
+
+}  // namespace Nimbo
