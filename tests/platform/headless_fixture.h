@@ -7,10 +7,23 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
+
+namespace Nimbo {
+
+// Readable failure messages for geometry.
+inline void PrintTo(const RECT& r, std::ostream* out) {
+  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+inline void PrintTo(const POINT& p, std::ostream* out) {
+  *out << "(" << p.x << ", " << p.y << ")";
+}
+
+}  // namespace Nimbo
 
 namespace Nimbo::testing {
 

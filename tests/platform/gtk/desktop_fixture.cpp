@@ -1,0 +1,220 @@
+#include "tests/platform/gtk/desktop_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "ui/platform/gtk/gtk_backend.h"
+#include "ui/platform/text_encoding.h"
+
+extern char** environ;
+
+namespace Nimbo::testing {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"NimboDesktopTest";
+
+using Clock = std::chrono::steady_clock;
+
+void DispatchPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Paint(HWND window, uint32_t color) {
+  PAINTSTRUCT paint;
+  Canvas* canvas = BeginPaint(window, &paint);
+  if (canvas != nullptr) {
+    cairo_t* cr = canvas->Cairo();
+    cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         (color & 0xFF) / 255.0);
+    cairo_paint(cr);
+  }
+  EndPaint(window, &paint);
+}
+
+}  // namespace
+
+DesktopTest* DesktopTest::current_ = nullptr;
+
+void DesktopTest::SetUp() {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under with-desktop.sh)";
+  auto backend = CreateGtkBackend();
+  ASSERT_NE(backend, nullptr) << "GTK cannot open the display";
+  InstallPlatformBackend(std::move(backend));
+  current_ = this;
+  WNDCLASSW windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = RecordingProcedure;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  RegisterClassW(&windowClass);
+}
+
+void DesktopTest::TearDown() {
+  for (HWND window : created_) {
+    if (IsWindow(window)) DestroyWindow(window);
+  }
+  DispatchPending();
+  current_ = nullptr;
+}
+
+HWND DesktopTest::ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t color) {
+  HWND window = Create(title, bounds, WS_POPUP | WS_VISIBLE);
+  SetColor(window, color);
+  InvalidateRect(window, nullptr, 1);
+  if (window == nullptr || WaitForVisible(title).empty()) {
+    ADD_FAILURE() << "the desktop does not show the window";
+    return nullptr;
+  }
+  return window;
+}
+
+HWND DesktopTest::Create(const std::wstring& title, RECT bounds, DWORD style, DWORD exStyle,
+                         HWND parent) {
+  HWND window = CreateWindowExW(exStyle, kClassName, title.c_str(), style, bounds.left, bounds.top,
+                                bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                                nullptr, nullptr, nullptr);
+  if (window != nullptr) created_.push_back(window);
+  return window;
+}
+
+bool DesktopTest::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    DispatchPending();
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void DesktopTest::PumpFor(int milliseconds) {
+  PumpUntil([] { return false; }, milliseconds);
+}
+
+CommandResult DesktopTest::Run(const std::vector<std::string>& arguments, int timeoutMs) {
+  CommandResult result;
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  if (spawned != 0) {
+    close(output[0]);
+    return result;
+  }
+
+  bool open = true;
+  int status = 0;
+  bool exited = false;
+  const bool inTime = PumpUntil(
+      [&] {
+        pollfd readable{output[0], POLLIN, 0};
+        while (open && poll(&readable, 1, 0) > 0) {
+          char buffer[4096];
+          const ssize_t count = read(output[0], buffer, sizeof buffer);
+          if (count <= 0) {
+            open = false;
+            break;
+          }
+          result.output.append(buffer, static_cast<size_t>(count));
+        }
+        if (!exited) exited = waitpid(pid, &status, WNOHANG) == pid;
+        return exited && !open;
+      },
+      timeoutMs);
+  close(output[0]);
+  if (!inTime && !exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return result;
+  }
+  result.finished = true;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string DesktopTest::WaitForVisible(const std::wstring& title, int timeoutMs) {
+  const CommandResult found =
+      Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title) + "$"},
+          timeoutMs);
+  if (!found.finished || found.exitCode != 0) return {};
+  return found.output.substr(0, found.output.find('\n'));
+}
+
+bool DesktopTest::IsVisibleOnDesktop(const std::wstring& title) {
+  const CommandResult found =
+      Run({"xdotool", "search", "--onlyvisible", "--name", "^" + WideToUtf8(title) + "$"});
+  return found.finished && found.exitCode == 0 && !found.output.empty();
+}
+
+void DesktopTest::ActivateOnDesktop(const std::string& xWindow) {
+  const CommandResult activated = Run({"xdotool", "windowactivate", "--sync", xWindow});
+  EXPECT_EQ(activated.exitCode, 0) << "xdotool cannot activate the window";
+}
+
+uint32_t DesktopTest::ScreenPixel(int x, int y) {
+  const CommandResult shot =
+      Run({"import", "-window", "root", "-crop",
+           "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "rgb:-"});
+  if (shot.output.size() != 3) return 0xFFFFFFFF;
+  const auto byte = [&](int index) { return static_cast<uint8_t>(shot.output[index]); };
+  return (static_cast<uint32_t>(byte(0)) << 16) | (byte(1) << 8) | byte(2);
+}
+
+bool DesktopTest::WaitForScreenPixel(int x, int y, uint32_t color, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (ScreenPixel(x, y) != color) {
+    if (Clock::now() >= deadline) return false;
+    PumpFor(20);
+  }
+  return true;
+}
+
+std::vector<MSG> DesktopTest::Logged(UINT message) const {
+  std::vector<MSG> found;
+  for (const MSG& entry : log_) {
+    if (entry.message == message) found.push_back(entry);
+  }
+  return found;
+}
+
+LRESULT DesktopTest::RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DesktopTest* test = current_;
+  if (test == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  test->log_.push_back(MSG{window, message, wParam, lParam, 0, {}});
+  const auto handler = test->handlers_.find(window);
+  if (handler != test->handlers_.end()) {
+    if (const std::optional<LRESULT> answer = handler->second(window, message, wParam, lParam))
+      return *answer;
+  }
+  if (message == WM_PAINT) {
+    const auto color = test->colors_.find(window);
+    Paint(window, color != test->colors_.end() ? color->second : 0x336699);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace Nimbo::testing

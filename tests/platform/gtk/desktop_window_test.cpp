@@ -1,0 +1,186 @@
+// Real windows of the gtk backend on an X desktop: input from xdotool, the window
+// manager's maximise, what a screenshot shows, and layered windows without a compositor.
+#include <gtest/gtest.h>
+
+#include "tests/platform/gtk/desktop_fixture.h"
+
+namespace Nimbo::testing {
+namespace {
+
+class DesktopWindowTest : public DesktopTest {};
+
+TEST_F(DesktopWindowTest, ClicksArriveAtTheirClientPoint) {
+  HWND window = ShowWindowAt(L"click target", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  ClearLog();
+
+  ASSERT_EQ(Run({"xdotool", "mousemove", "150", "160", "click", "1"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Logged(WM_LBUTTONUP).empty(); }));
+
+  const std::vector<MSG> downs = Logged(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, window);
+  EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 50);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 60);
+  EXPECT_EQ(downs[0].wParam & MK_LBUTTON, MK_LBUTTON);
+  EXPECT_EQ(Logged(WM_LBUTTONUP)[0].wParam & MK_LBUTTON, 0u);
+}
+
+TEST_F(DesktopWindowTest, RightClicksAndTheWheelArrive) {
+  HWND window = ShowWindowAt(L"wheel target", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  ClearLog();
+
+  // Buttons 4 and 5 are the wheel turned away from and towards the user.
+  ASSERT_EQ(Run({"xdotool", "mousemove", "200", "200", "click", "3", "click", "4", "click", "5"})
+                .exitCode,
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return Logged(WM_MOUSEWHEEL).size() == 2; }));
+
+  EXPECT_EQ(Logged(WM_RBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(Logged(WM_RBUTTONUP).size(), 1u);
+  const std::vector<MSG> wheels = Logged(WM_MOUSEWHEEL);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), WHEEL_DELTA);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[1].wParam), -WHEEL_DELTA);
+  // The wheel's point is in screen coordinates.
+  EXPECT_EQ(GET_X_LPARAM(wheels[0].lParam), 200);
+  EXPECT_EQ(GET_Y_LPARAM(wheels[0].lParam), 200);
+}
+
+TEST_F(DesktopWindowTest, TypedTextArrivesAsKeysAndCharacters) {
+  HWND window = ShowWindowAt(L"typing target", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  ActivateOnDesktop(WaitForVisible(L"typing target"));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window; }));
+  ClearLog();
+
+  ASSERT_EQ(Run({"xdotool", "type", "--delay", "20", "aZ7"}).exitCode, 0);
+  ASSERT_EQ(Run({"xdotool", "key", "Return"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Logged(WM_CHAR).size() == 4; }));
+
+  const std::vector<MSG> characters = Logged(WM_CHAR);
+  EXPECT_EQ(characters[0].wParam, static_cast<WPARAM>(L'a'));
+  EXPECT_EQ(characters[1].wParam, static_cast<WPARAM>(L'Z'));
+  EXPECT_EQ(characters[2].wParam, static_cast<WPARAM>(L'7'));
+  EXPECT_EQ(characters[3].wParam, static_cast<WPARAM>(L'\r'));
+  std::vector<WPARAM> keys;
+  for (const MSG& key : Logged(WM_KEYDOWN)) {
+    if (key.wParam != static_cast<WPARAM>(VK_SHIFT)) keys.push_back(key.wParam);
+  }
+  EXPECT_EQ(keys, (std::vector<WPARAM>{'A', 'Z', '7', VK_RETURN}));
+  EXPECT_EQ(characters[0].hwnd, window);
+}
+
+TEST_F(DesktopWindowTest, CaptionDoubleClickMaximisesAndRestores) {
+  const RECT normal{100, 100, 500, 400};
+  HWND window = ShowWindowAt(L"caption target", normal);
+  ASSERT_NE(window, nullptr);
+  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 130) return HTCAPTION;
+    return std::nullopt;
+  });
+
+  ASSERT_EQ(
+      Run({"xdotool", "mousemove", "300", "110", "click", "--repeat", "2", "--delay", "80", "1"})
+          .exitCode,
+      0);
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) != 0; }));
+
+  // Maximised, the window fills the work area, and the desktop shows it so.
+  MONITORINFO monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor));
+  RECT bounds;
+  ASSERT_TRUE(PumpUntil([&] {
+    GetWindowRect(window, &bounds);
+    return EqualRect(&bounds, &monitor.rcWork) != 0;
+  })) << bounds.left
+      << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
+  EXPECT_TRUE(WaitForScreenPixel(monitor.rcWork.right - 5, monitor.rcWork.bottom - 5, 0x336699));
+
+  ASSERT_EQ(
+      Run({"xdotool", "mousemove", "300", "10", "click", "--repeat", "2", "--delay", "80", "1"})
+          .exitCode,
+      0);
+  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 30) return HTCAPTION;
+    return std::nullopt;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) == 0; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    GetWindowRect(window, &bounds);
+    return EqualRect(&bounds, &normal) != 0;
+  }));
+}
+
+TEST_F(DesktopWindowTest, ScreenshotShowsWhatWasPainted) {
+  HWND window = ShowWindowAt(L"painted", RECT{200, 150, 400, 250});
+  ASSERT_NE(window, nullptr);
+  Handle(window, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT paint;
+    Canvas* canvas = BeginPaint(hwnd, &paint);
+    cairo_t* cr = canvas->Cairo();
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 100, 0, 100, 100);
+    cairo_fill(cr);
+    EndPaint(hwnd, &paint);
+    return 0;
+  });
+  InvalidateRect(window, nullptr, 1);
+
+  EXPECT_TRUE(WaitForScreenPixel(250, 200, 0xFF0000));
+  EXPECT_TRUE(WaitForScreenPixel(350, 200, 0x0000FF));
+  // An invalidated part is painted again; the rest keeps its pixels.
+  SetColor(window, 0x00FF00);
+  Handle(window, nullptr);
+  RECT right{100, 0, 200, 100};
+  InvalidateRect(window, &right, 1);
+  EXPECT_TRUE(WaitForScreenPixel(350, 200, 0x00FF00));
+  EXPECT_EQ(ScreenPixel(250, 200), 0xFF0000u);
+}
+
+TEST_F(DesktopWindowTest, MovesAndSizesReachTheDesktop) {
+  HWND window = ShowWindowAt(L"moving", RECT{100, 100, 300, 200}, 0x00FF00);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForScreenPixel(150, 150, 0x00FF00));
+
+  MoveWindow(window, 600, 500, 300, 150, 1);
+  EXPECT_TRUE(WaitForScreenPixel(890, 640, 0x00FF00));
+  EXPECT_NE(ScreenPixel(150, 150), 0x00FF00u);
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  EXPECT_EQ(bounds.left, 600);
+  EXPECT_EQ(bounds.bottom, 650);
+}
+
+TEST_F(DesktopWindowTest, LayeredWindowStaysHiddenWithoutCompositor) {
+  ASSERT_FALSE(IsCompositorAvailable()) << "this test expects a desktop without a compositor";
+  HWND plain = ShowWindowAt(L"plain beside layered", RECT{100, 100, 200, 200});
+  ASSERT_NE(plain, nullptr);
+  HWND layered = Create(L"layered", RECT{300, 100, 400, 200}, WS_POPUP | WS_VISIBLE,
+                        WS_EX_LAYERED | WS_EX_TRANSPARENT, plain);
+  ASSERT_NE(layered, nullptr);
+  PumpFor(300);
+
+  EXPECT_FALSE(IsVisibleOnDesktop(L"layered"));
+  EXPECT_TRUE(IsVisibleOnDesktop(L"plain beside layered"));
+}
+
+TEST_F(DesktopWindowTest, WindowManagerCloseBecomesScClose) {
+  HWND window = ShowWindowAt(L"closing", RECT{100, 100, 300, 200});
+  ASSERT_NE(window, nullptr);
+  const std::string xWindow = WaitForVisible(L"closing");
+  ClearLog();
+
+  ASSERT_EQ(Run({"xdotool", "windowclose", xWindow}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+  const std::vector<MSG> commands = Logged(WM_SYSCOMMAND);
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0].wParam & 0xFFF0, SC_CLOSE);
+}
+
+}  // namespace
+}  // namespace Nimbo::testing
