@@ -204,7 +204,7 @@ LRESULT DesktopTest::RecordingProcedure(HWND window, UINT message, WPARAM wParam
   if (test == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   test->log_.push_back(MSG{window, message, wParam, lParam, 0, {}});
   const auto handler = test->handlers_.find(window);
-  if (handler != test->handlers_.end()) {
+  if (handler != test->handlers_.end() && handler->second) {
     if (const std::optional<LRESULT> answer = handler->second(window, message, wParam, lParam))
       return *answer;
   }

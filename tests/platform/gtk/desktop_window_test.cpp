@@ -175,7 +175,9 @@ TEST_F(DesktopWindowTest, WindowManagerCloseBecomesScClose) {
   const std::string xWindow = WaitForVisible(L"closing");
   ClearLog();
 
-  ASSERT_EQ(Run({"xdotool", "windowclose", xWindow}).exitCode, 0);
+  ActivateOnDesktop(xWindow);
+  // The window manager's close key.
+  ASSERT_EQ(Run({"xdotool", "key", "alt+F4"}).exitCode, 0);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
   const std::vector<MSG> commands = Logged(WM_SYSCOMMAND);
   ASSERT_FALSE(commands.empty());

@@ -1,0 +1,114 @@
+#include "ui/platform/gtk/gtk_desktop.h"
+
+#include <gio/gio.h>
+
+#include "ui/platform/text_encoding.h"
+#include "ui/platform/win_constants.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr UINT kButtonsMask = 0x0F;
+constexpr UINT kIconMask = 0xF0;
+
+RECT RectOf(const GdkRectangle& area) {
+  return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+GtkMessageType MessageTypeOf(UINT type) {
+  switch (type & kIconMask) {
+    case MB_ICONHAND:
+      return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION:
+      return GTK_MESSAGE_QUESTION;
+    case MB_ICONEXCLAMATION:
+      return GTK_MESSAGE_WARNING;
+    case MB_ICONASTERISK:
+      return GTK_MESSAGE_INFO;
+    default:
+      return GTK_MESSAGE_OTHER;
+  }
+}
+
+struct CursorName {
+  int id;
+  const char* name;
+};
+
+constexpr CursorName kCursorNames[] = {
+    {IDC_ARROW, "default"},        {IDC_IBEAM, "text"},       {IDC_WAIT, "wait"},
+    {IDC_CROSS, "crosshair"},      {IDC_UPARROW, "default"},  {IDC_SIZENWSE, "nwse-resize"},
+    {IDC_SIZENESW, "nesw-resize"}, {IDC_SIZEWE, "ew-resize"}, {IDC_SIZENS, "ns-resize"},
+    {IDC_SIZEALL, "move"},         {IDC_NO, "not-allowed"},   {IDC_HAND, "pointer"},
+    {IDC_APPSTARTING, "progress"}, {IDC_HELP, "help"},
+};
+
+}  // namespace
+
+std::vector<MonitorDescription> DesktopMonitors() {
+  std::vector<MonitorDescription> monitors;
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return monitors;
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  const int count = gdk_display_get_n_monitors(display);
+  for (int index = 0; index < count; ++index) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+    GdkRectangle bounds{};
+    GdkRectangle work{};
+    gdk_monitor_get_geometry(monitor, &bounds);
+    gdk_monitor_get_workarea(monitor, &work);
+    // Without a primary monitor of the display's own, the first one is.
+    const bool isPrimary = primary != nullptr ? monitor == primary : index == 0;
+    monitors.push_back(MonitorDescription{RectOf(bounds), RectOf(work), isPrimary});
+  }
+  return monitors;
+}
+
+bool LaunchDefaultHandler(const std::string& uri) {
+  GError* error = nullptr;
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+  if (error != nullptr) g_error_free(error);
+  return launched;
+}
+
+int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_view caption,
+                     UINT type) {
+  const UINT buttons = type & kButtonsMask;
+  GtkButtonsType gtkButtons = GTK_BUTTONS_OK;
+  if (buttons == MB_OKCANCEL) {
+    gtkButtons = GTK_BUTTONS_OK_CANCEL;
+  } else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) {
+    gtkButtons = GTK_BUTTONS_YES_NO;
+  }
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(type),
+                                             gtkButtons, "%s", WideToUtf8(text).c_str());
+  if (buttons == MB_YESNOCANCEL)
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+  gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  switch (response) {
+    case GTK_RESPONSE_OK:
+      return IDOK;
+    case GTK_RESPONSE_YES:
+      return IDYES;
+    case GTK_RESPONSE_NO:
+      return IDNO;
+    case GTK_RESPONSE_CANCEL:
+      return IDCANCEL;
+    default:
+      // Closed by the window manager: what Escape would answer.
+      if (buttons == MB_OK) return IDOK;
+      return buttons == MB_YESNO ? IDNO : IDCANCEL;
+  }
+}
+
+const char* CursorNameOf(int cursorId) {
+  for (const CursorName& cursor : kCursorNames) {
+    if (cursor.id == cursorId) return cursor.name;
+  }
+  return nullptr;
+}
+
+}  // namespace Nimbo

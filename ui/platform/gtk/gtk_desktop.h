@@ -1,0 +1,30 @@
+// Desktop services of the gtk backend: monitors, the default URI handler, message
+// boxes and system cursors.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/platform/platform_backend.h"
+
+namespace Nimbo {
+
+// Every monitor of the default display with its work area; exactly one is primary.
+std::vector<MonitorDescription> DesktopMonitors();
+
+// Hands `uri` to the desktop's default handler for its scheme through GIO (no shell
+// ever sees it). False when no handler exists or it cannot be started. Any thread.
+bool LaunchDefaultHandler(const std::string& uri);
+
+// A modal GtkMessageDialog with MessageBox's buttons (MB_OK, MB_OKCANCEL, MB_YESNO,
+// MB_YESNOCANCEL) and icon; answers IDOK, IDCANCEL, IDYES or IDNO.
+int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_view caption,
+                     UINT type);
+
+// The cursor theme name of an IDC_* id; null for unknown ids.
+const char* CursorNameOf(int cursorId);
+
+}  // namespace Nimbo

@@ -1,0 +1,285 @@
+#include "ui/platform/gtk/gtk_native_edit.h"
+
+#include <pango/pango.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ui/platform/text_encoding.h"
+#include "ui/platform/win_constants.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr char kEditKey[] = "nimbo-native-edit";
+// Keys recorded but never passed on (consumed by a procedure) are dropped beyond this.
+constexpr size_t kMaxPendingKeys = 64;
+
+GtkNativeEdit* Self(gpointer self) {
+  return static_cast<GtkNativeEdit*>(self);
+}
+
+std::string CssColor(uint32_t argb) {
+  char text[64];
+  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.3f)", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
+                argb & 0xFF, ((argb >> 24) & 0xFF) / 255.0);
+  return text;
+}
+
+// The CSS font properties of a Pango font description.
+std::string CssFont(const std::string& description) {
+  if (description.empty()) return {};
+  PangoFontDescription* font = pango_font_description_from_string(description.c_str());
+  std::string css;
+  const char* family = pango_font_description_get_family(font);
+  if (family != nullptr) css += "font-family: \"" + std::string(family) + "\";";
+  const int size = pango_font_description_get_size(font);
+  if (size > 0) {
+    const bool pixels = pango_font_description_get_size_is_absolute(font);
+    css += "font-size: " + std::to_string(size / PANGO_SCALE) + (pixels ? "px;" : "pt;");
+  }
+  css +=
+      "font-weight: " + std::to_string(static_cast<int>(pango_font_description_get_weight(font))) +
+      ";";
+  if (pango_font_description_get_style(font) != PANGO_STYLE_NORMAL) css += "font-style: italic;";
+  pango_font_description_free(font);
+  return css;
+}
+
+}  // namespace
+
+GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childArea)
+    : GtkChildWidget(platform, edit, childArea, gtk_entry_new()), style_(gtk_css_provider_new()) {
+  g_object_set_data(G_OBJECT(widget_), kEditKey, this);
+  gtk_entry_set_has_frame(Entry(), FALSE);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget_), GTK_STYLE_PROVIDER(style_),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  ApplyStyle();
+  g_signal_connect(widget_, "changed", G_CALLBACK(OnChanged), this);
+  g_signal_connect(widget_, "insert-text", G_CALLBACK(OnInsertText), this);
+}
+
+GtkNativeEdit::~GtkNativeEdit() {
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  g_object_set_data(G_OBJECT(widget_), kEditKey, nullptr);
+  for (PendingKey& key : pendingKeys_) {
+    if (key.event != nullptr) gdk_event_free(key.event);
+  }
+  g_object_unref(style_);
+}
+
+GtkNativeEdit* GtkNativeEdit::FromWidget(GtkWidget* widget) {
+  return static_cast<GtkNativeEdit*>(g_object_get_data(G_OBJECT(widget), kEditKey));
+}
+
+void GtkNativeEdit::RecordKey(int virtualKey, bool down, const GdkEventKey* event) {
+  GdkEvent* copy =
+      event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event)) : nullptr;
+  pendingKeys_.push_back(PendingKey{virtualKey, down, copy});
+  while (pendingKeys_.size() > kMaxPendingKeys) {
+    if (pendingKeys_.front().event != nullptr) gdk_event_free(pendingKeys_.front().event);
+    pendingKeys_.pop_front();
+  }
+}
+
+void GtkNativeEdit::Focus() {
+  platform_.MoveFocusQuietly([this] { gtk_entry_grab_focus_without_selecting(Entry()); });
+}
+
+void GtkNativeEdit::SetText(std::wstring_view text) {
+  ++quietChanges_;
+  settingText_ = true;
+  gtk_entry_set_text(Entry(), WideToUtf8(text).c_str());
+  settingText_ = false;
+  --quietChanges_;
+}
+
+std::wstring GtkNativeEdit::Text() const {
+  return Utf8ToWide(gtk_entry_get_text(Entry()));
+}
+
+void GtkNativeEdit::SetSelection(int start, int end) {
+  const int length = gtk_entry_get_text_length(Entry());
+  if (start < 0) {
+    const int caret = gtk_editable_get_position(Editable());
+    gtk_editable_select_region(Editable(), caret, caret);
+    return;
+  }
+  if (end < 0 || end > length) end = length;
+  gtk_editable_select_region(Editable(), std::min(start, length), end);
+}
+
+void GtkNativeEdit::GetSelection(int* start, int* end) const {
+  gint from = 0;
+  gint to = 0;
+  if (!gtk_editable_get_selection_bounds(Editable(), &from, &to))
+    from = to = gtk_editable_get_position(Editable());
+  if (start != nullptr) *start = from;
+  if (end != nullptr) *end = to;
+}
+
+void GtkNativeEdit::ReplaceSelection(std::wstring_view text) {
+  TypeText(WideToUtf8(text));
+}
+
+void GtkNativeEdit::SetLimit(int maxChars) {
+  limit_ = std::max(0, maxChars);
+}
+
+void GtkNativeEdit::SetReadOnly(bool readOnly) {
+  gtk_editable_set_editable(Editable(), !readOnly);
+}
+
+void GtkNativeEdit::SetPasswordChar(wchar_t mask) {
+  if (mask == 0) {
+    gtk_entry_set_visibility(Entry(), TRUE);
+    return;
+  }
+  gtk_entry_set_invisible_char(Entry(), static_cast<gunichar>(mask));
+  gtk_entry_set_visibility(Entry(), FALSE);
+}
+
+void GtkNativeEdit::SetAlignment(DWORD alignment) {
+  float x = 0.0f;
+  if (alignment & ES_CENTER) {
+    x = 0.5f;
+  } else if (alignment & ES_RIGHT) {
+    x = 1.0f;
+  }
+  gtk_entry_set_alignment(Entry(), x);
+}
+
+void GtkNativeEdit::SetFont(const std::string& pangoDescription) {
+  font_ = pangoDescription;
+  ApplyStyle();
+}
+
+void GtkNativeEdit::SetMargins(int left, int right) {
+  leftMargin_ = std::max(0, left);
+  rightMargin_ = std::max(0, right);
+  ApplyStyle();
+}
+
+void GtkNativeEdit::SetColors(uint32_t text, uint32_t background) {
+  textColor_ = text;
+  backgroundColor_ = background;
+  ApplyStyle();
+}
+
+void GtkNativeEdit::PressAt(POINT point) {
+  PangoLayout* layout = gtk_entry_get_layout(Entry());
+  gint offsetX = 0;
+  gint offsetY = 0;
+  gtk_entry_get_layout_offsets(Entry(), &offsetX, &offsetY);
+  int index = 0;
+  int trailing = 0;
+  pango_layout_xy_to_index(layout, (point.x - offsetX) * PANGO_SCALE,
+                           (point.y - offsetY) * PANGO_SCALE, &index, &trailing);
+  const char* shown = pango_layout_get_text(layout);
+  const int layoutIndex =
+      static_cast<int>(g_utf8_offset_to_pointer(shown + index, trailing) - shown);
+  const char* text = gtk_entry_get_text(Entry());
+  const int textIndex = gtk_entry_layout_index_to_text_index(Entry(), layoutIndex);
+  const auto caret = static_cast<int>(g_utf8_pointer_to_offset(text, text + textIndex));
+  gtk_editable_select_region(Editable(), caret, caret);
+}
+
+void GtkNativeEdit::HandleKey(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      ReplayKey(static_cast<int>(message.wParam), true);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      ReplayKey(static_cast<int>(message.wParam), false);
+      break;
+    case WM_CHAR:
+    case WM_IME_CHAR: {
+      // Control characters (return, Tab, backspace...) did their work as keys.
+      const auto character = static_cast<wchar_t>(message.wParam);
+      if (character < 0x20 || character == 0x7F) break;
+      if (!gtk_editable_get_editable(Editable())) {
+        gtk_widget_error_bell(widget_);
+        break;
+      }
+      TypeText(WideToUtf8(std::wstring_view(&character, 1)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void GtkNativeEdit::ReplayKey(int virtualKey, bool down) {
+  const auto match = std::find_if(
+      pendingKeys_.begin(), pendingKeys_.end(),
+      [&](const PendingKey& key) { return key.virtualKey == virtualKey && key.down == down; });
+  if (match == pendingKeys_.end()) return;
+  // Keys recorded before the matching one were consumed by a window procedure.
+  GdkEvent* event = match->event;
+  for (auto key = pendingKeys_.begin(); key != match; ++key) {
+    if (key->event != nullptr) gdk_event_free(key->event);
+  }
+  pendingKeys_.erase(pendingKeys_.begin(), match + 1);
+  if (event == nullptr) return;
+  // The entry's reaction may end this edit (a change handler can close it).
+  GtkWidget* entry = GTK_WIDGET(g_object_ref(widget_));
+  gtk_widget_event(entry, event);
+  g_object_unref(entry);
+  gdk_event_free(event);
+}
+
+void GtkNativeEdit::TypeText(const std::string& utf8) {
+  EditAsUser([&] {
+    gtk_editable_delete_selection(Editable());
+    gint position = gtk_editable_get_position(Editable());
+    gtk_editable_insert_text(Editable(), utf8.c_str(), static_cast<gint>(utf8.size()), &position);
+    gtk_editable_set_position(Editable(), position);
+  });
+}
+
+template <typename Edit>
+void GtkNativeEdit::EditAsUser(Edit&& edit) {
+  const std::string before = gtk_entry_get_text(Entry());
+  ++quietChanges_;
+  edit();
+  --quietChanges_;
+  if (before != gtk_entry_get_text(Entry())) platform_.Sink().OnEditChanged(child_);
+}
+
+void GtkNativeEdit::ApplyStyle() {
+  std::string css =
+      "entry { min-height: 0; min-width: 0; margin: 0; border: none; border-radius: 0; "
+      "box-shadow: none; outline: none; background-image: none; padding: 0 " +
+      std::to_string(rightMargin_) + "px 0 " + std::to_string(leftMargin_) + "px;";
+  if (textColor_ >> 24) css += "color: " + CssColor(textColor_) + ";";
+  if (backgroundColor_ >> 24) css += "background-color: " + CssColor(backgroundColor_) + ";";
+  css += CssFont(font_) + "}";
+  gtk_css_provider_load_from_data(style_, css.c_str(), -1, nullptr);
+}
+
+void GtkNativeEdit::OnChanged(GtkEditable*, gpointer self) {
+  GtkNativeEdit& edit = *Self(self);
+  if (edit.quietChanges_ == 0) edit.platform_.Sink().OnEditChanged(edit.child_);
+}
+
+void GtkNativeEdit::OnInsertText(GtkEditable* editable, const gchar* text, gint length,
+                                 gint* position, gpointer self) {
+  GtkNativeEdit& edit = *Self(self);
+  if (edit.limit_ == 0 || edit.settingText_) return;
+  const glong inserted = g_utf8_strlen(text, length);
+  const glong room = edit.limit_ - gtk_entry_get_text_length(edit.Entry());
+  if (inserted <= room) return;
+  // Too long: insert what fits instead.
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  gtk_widget_error_bell(edit.widget_);
+  if (room <= 0) return;
+  const gchar* cut = g_utf8_offset_to_pointer(text, room);
+  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
+  gtk_editable_insert_text(editable, text, static_cast<gint>(cut - text), position);
+  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
+}
+
+}  // namespace Nimbo

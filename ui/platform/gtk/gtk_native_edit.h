@@ -1,0 +1,81 @@
+// The native side of an "Edit" window: a frameless GtkEntry in the child area of its
+// top-level window. GTK does the typing, caret, selection and clipboard; keys reach the
+// entry only after the window procedures passed them on (HandleKey), so a procedure
+// that consumes a key (return, Tab) keeps it from the entry.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <string>
+
+#include "ui/platform/gtk/gtk_child_widget.h"
+
+namespace Nimbo {
+
+class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
+ public:
+  GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childArea);
+  ~GtkNativeEdit() override;
+
+  // The edit whose entry is `widget`, or null.
+  static GtkNativeEdit* FromWidget(GtkWidget* widget);
+
+  // Remembers a key the top-level window reported for this edit while it had the
+  // focus; `event` is null for keys the input method turned into text.
+  void RecordKey(int virtualKey, bool down, const GdkEventKey* event);
+
+  // --- NativeChild ---
+  void Focus() override;
+
+  // --- NativeEdit ---
+  void SetText(std::wstring_view text) override;
+  std::wstring Text() const override;
+  void SetSelection(int start, int end) override;
+  void GetSelection(int* start, int* end) const override;
+  void ReplaceSelection(std::wstring_view text) override;
+  void SetLimit(int maxChars) override;
+  void SetReadOnly(bool readOnly) override;
+  void SetPasswordChar(wchar_t mask) override;
+  void SetAlignment(DWORD alignment) override;
+  void SetFont(const std::string& pangoDescription) override;
+  void SetMargins(int left, int right) override;
+  void SetColors(uint32_t text, uint32_t background) override;
+  void PressAt(POINT point) override;
+  void HandleKey(const MSG& message) override;
+
+ private:
+  struct PendingKey {
+    int virtualKey;
+    bool down;
+    GdkEvent* event;  // owned; null when there is nothing to replay
+  };
+
+  GtkEntry* Entry() const { return GTK_ENTRY(widget_); }
+  GtkEditable* Editable() const { return GTK_EDITABLE(widget_); }
+  // Replays the recorded native event of a key message the procedures passed on.
+  void ReplayKey(int virtualKey, bool down);
+  // Types `text` over the selection as the keyboard would, within the limit.
+  void TypeText(const std::string& utf8);
+  // Runs an edit of the text and reports one change when the text differs after it.
+  template <typename Edit>
+  void EditAsUser(Edit&& edit);
+  void ApplyStyle();
+
+  static void OnChanged(GtkEditable* editable, gpointer self);
+  static void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                           gpointer self);
+
+  GtkCssProvider* style_;
+  std::deque<PendingKey> pendingKeys_;
+  int limit_ = 0;  // characters; 0 is no limit
+  int quietChanges_ = 0;
+  bool settingText_ = false;  // WM_SETTEXT is not bound by the limit
+  std::string font_;
+  int leftMargin_ = 0;
+  int rightMargin_ = 0;
+  uint32_t textColor_ = 0;
+  uint32_t backgroundColor_ = 0;
+};
+
+}  // namespace Nimbo

@@ -1,0 +1,104 @@
+// The gtk backend: one object holding every native window, cursor and grab of the
+// process. Only the UI thread (the one that created it) touches GTK; the calls that
+// may come from other threads hand their work to the UI thread's main context.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
+#include "ui/platform/gtk/gtk_clipboard.h"
+#include "ui/platform/platform_backend.h"
+
+namespace Nimbo {
+
+class GtkTopLevel;
+
+class GtkPlatform final : public PlatformBackend {
+ public:
+  GtkPlatform();
+  ~GtkPlatform() override;
+  GtkPlatform(const GtkPlatform&) = delete;
+  GtkPlatform& operator=(const GtkPlatform&) = delete;
+
+  // --- Services for the native windows and widgets ---
+  PlatformEventSink& Sink() const { return *sink_; }
+  // Remembers the button press a move or resize may start from.
+  void NoteButtonPress(guint button, guint32 time);
+  // The top-level record of a native window, or null.
+  GtkTopLevel* TopLevelOf(HWND window) const;
+  // Whether the toolkit's own focus changes are reported (not while the shared code
+  // moves the focus itself).
+  bool ReportsChildFocus() const { return focusChangesByCode_ == 0; }
+  // Runs `change` without reporting the focus changes it causes.
+  template <typename Change>
+  void MoveFocusQuietly(Change&& change) {
+    ++focusChangesByCode_;
+    change();
+    --focusChangesByCode_;
+  }
+  bool HasCapture(HWND window) const { return window != nullptr && captureWindow_ == window; }
+  void DropCapture(HWND window);
+
+  // --- PlatformBackend ---
+  void AttachSink(PlatformEventSink* sink) override;
+  void PollNativeEvents() override;
+  bool WaitForNativeEvents(std::optional<uint32_t> timeoutMs) override;
+  void WakeEventLoop() override;
+  uint64_t NowMilliseconds() const override;
+
+  bool CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void DestroyNativeWindow(HWND window) override;
+  void SetNativeBounds(HWND window, const RECT& screenBounds) override;
+  void SetNativeVisible(HWND window, bool visible, bool activate) override;
+  void SetNativeShowState(HWND window, WindowShowState state) override;
+  void SetNativeTitle(HWND window, std::wstring_view title) override;
+  void SetNativeStyles(HWND window, DWORD style, DWORD exStyle) override;
+  void SetNativeZOrder(HWND window, HWND insertAfter) override;
+  void SetNativeShape(HWND window, const std::vector<RECT>& rectangles) override;
+  void SetNativeOpacity(HWND window, BYTE alpha) override;
+  void ActivateNativeWindow(HWND window) override;
+  void FocusNativeWindow(HWND window) override;
+  void PresentNative(HWND window, cairo_surface_t* surface, const RECT& area) override;
+  void SetNativeCursor(HWND window, int cursorId) override;
+  void SetNativeCapture(HWND window) override;
+  bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
+  bool IsCompositorAvailable() const override;
+  POINT CursorPosition() const override;
+
+  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
+  std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
+  std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
+
+  std::vector<MonitorDescription> Monitors() const override;
+  bool PublishClipboard(std::vector<ClipboardItem> items) override;
+  bool OpenUri(const std::string& uri) override;
+  int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view caption,
+                     UINT type) override;
+
+ private:
+  bool OnUiThread() const { return std::this_thread::get_id() == uiThread_; }
+  GdkCursor* CursorFor(int cursorId);
+  GdkDevice* Pointer() const;
+  static gboolean WatchMoveSize(gpointer self);
+  static void OnCompositedChanged(GdkScreen* screen, gpointer self);
+
+  PlatformEventSink* sink_ = nullptr;
+  GMainContext* context_;
+  std::thread::id uiThread_;
+  std::unordered_map<HWND, std::unique_ptr<GtkTopLevel>> windows_;
+  std::map<int, GdkCursor*> cursors_;
+  std::shared_ptr<GtkClipboardPublisher> clipboard_;
+  HWND captureWindow_ = nullptr;
+  guint lastPressButton_ = 1;
+  guint32 lastPressTime_ = GDK_CURRENT_TIME;
+  HWND moveSizeWindow_ = nullptr;
+  guint moveSizeWatch_ = 0;
+  gulong compositedHandler_ = 0;
+  int focusChangesByCode_ = 0;
+};
+
+}  // namespace Nimbo

@@ -1,0 +1,520 @@
+#include "ui/platform/gtk/gtk_top_level.h"
+
+#include <cmath>
+
+#include "ui/platform/gtk/gtk_child_widget.h"
+#include "ui/platform/gtk/gtk_input.h"
+#include "ui/platform/gtk/gtk_native_edit.h"
+#include "ui/platform/gtk/gtk_platform.h"
+#include "ui/platform/text_encoding.h"
+#include "ui/platform/win_constants.h"
+
+namespace Nimbo {
+
+namespace {
+
+// Win32 reports keys that only type text (no key code of their own) as VK_PACKET.
+constexpr int kVkPacket = 0xE7;
+
+constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                              GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                              GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                              GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK;
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool IsComposited(GtkWidget* widget) {
+  return gdk_screen_is_composited(gtk_widget_get_screen(widget));
+}
+
+GtkTopLevel* Self(gpointer self) {
+  return static_cast<GtkTopLevel*>(self);
+}
+
+}  // namespace
+
+GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
+                         GtkWindow* ownerWindow)
+    : platform_(platform),
+      window_(spec.window),
+      widget_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
+      overlay_(gtk_overlay_new()),
+      inputMethod_(gtk_im_multicontext_new()),
+      ownerWindow_(ownerWindow) {
+  GtkWindow* window = Window();
+  gtk_window_set_decorated(window, FALSE);
+  gtk_widget_set_app_paintable(widget_, TRUE);
+  gtk_widget_add_events(widget_, kInputEvents);
+  const bool layeredClickThrough =
+      (spec.exStyle & WS_EX_LAYERED) != 0 && (spec.exStyle & WS_EX_TRANSPARENT) != 0;
+  if ((spec.exStyle & WS_EX_TOOLWINDOW) != 0 || layeredClickThrough)
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  // A click-through layer (the drop shadow) must stay below its owner, which a
+  // transient window would not.
+  if (ownerWindow_ != nullptr && !layeredClickThrough)
+    gtk_window_set_transient_for(window, ownerWindow_);
+  gtk_container_add(GTK_CONTAINER(widget_), overlay_);
+  gtk_widget_show(overlay_);
+
+  g_signal_connect(widget_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(widget_, "button-release-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(widget_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(widget_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(widget_, "key-release-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(widget_, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(widget_, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(widget_, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(widget_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(widget_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(widget_, "map-event", G_CALLBACK(OnMap), this);
+  g_signal_connect(widget_, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect_after(widget_, "set-focus", G_CALLBACK(OnSetFocus), this);
+  g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
+  g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
+
+  SetTitle(spec.title);
+  SetStyles(spec.style, spec.exStyle);
+  SetBounds(spec.bounds);
+}
+
+GtkTopLevel::~GtkTopLevel() {
+  g_signal_handlers_disconnect_by_data(inputMethod_, this);
+  g_signal_handlers_disconnect_by_data(overlay_, this);
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  gtk_im_context_set_client_window(inputMethod_, nullptr);
+  g_object_unref(inputMethod_);
+  gtk_widget_destroy(widget_);
+  g_object_unref(widget_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+}
+
+void GtkTopLevel::SetBounds(const RECT& screenBounds) {
+  // The shared code echoes a report back while it takes it in; the window is there.
+  if (reporting_ && SameRect(screenBounds, reported_)) return;
+  const int width = std::max(1, static_cast<int>(screenBounds.right - screenBounds.left));
+  const int height = std::max(1, static_cast<int>(screenBounds.bottom - screenBounds.top));
+  gtk_window_move(Window(), screenBounds.left, screenBounds.top);
+  gtk_window_resize(Window(), width, height);
+}
+
+void GtkTopLevel::SetVisible(bool visible, bool activate) {
+  wantVisible_ = visible;
+  ApplyVisibility(activate);
+}
+
+void GtkTopLevel::SetShowState(WindowShowState state) {
+  if (state == showState_) return;
+  showState_ = state;
+  switch (state) {
+    case WindowShowState::Maximized:
+      gtk_window_deiconify(Window());
+      gtk_window_maximize(Window());
+      break;
+    case WindowShowState::Minimized:
+      gtk_window_iconify(Window());
+      break;
+    case WindowShowState::Normal:
+      gtk_window_deiconify(Window());
+      gtk_window_unmaximize(Window());
+      break;
+  }
+}
+
+void GtkTopLevel::SetTitle(std::wstring_view title) {
+  gtk_window_set_title(Window(), WideToUtf8(title).c_str());
+}
+
+void GtkTopLevel::SetStyles(DWORD style, DWORD exStyle) {
+  style_ = style;
+  exStyle_ = exStyle;
+  GtkWindow* window = Window();
+  gtk_window_set_keep_above(window, (exStyle & WS_EX_TOPMOST) != 0);
+  const bool activates = (exStyle & WS_EX_NOACTIVATE) == 0 && !IsClickThrough();
+  gtk_window_set_accept_focus(window, activates);
+  gtk_window_set_focus_on_map(window, activates);
+  const bool ownedOrTool = (exStyle & WS_EX_TOOLWINDOW) != 0 ||
+                           (ownerWindow_ != nullptr && (exStyle & WS_EX_APPWINDOW) == 0);
+  gtk_window_set_skip_taskbar_hint(window, ownedOrTool);
+  gtk_window_set_skip_pager_hint(window, ownedOrTool);
+  // A disabled window takes no input, as in a modal loop's owner.
+  gtk_widget_set_sensitive(widget_, (style & WS_DISABLED) == 0);
+  ApplyVisual();
+  ApplyInputShape();
+  ApplyVisibility(false);
+}
+
+void GtkTopLevel::StackBelow(GtkTopLevel* other) {
+  GdkWindow* native = NativeWindow();
+  if (native == nullptr) return;
+  GdkWindow* sibling = other != nullptr ? other->NativeWindow() : nullptr;
+  if (other != nullptr && sibling == nullptr) return;
+  gdk_window_restack(native, sibling, other == nullptr);
+}
+
+void GtkTopLevel::Raise() {
+  if (GdkWindow* native = NativeWindow()) gdk_window_raise(native);
+}
+
+void GtkTopLevel::Lower() {
+  if (GdkWindow* native = NativeWindow()) gdk_window_lower(native);
+}
+
+void GtkTopLevel::SetKeepAbove(bool above) {
+  gtk_window_set_keep_above(Window(), above);
+}
+
+void GtkTopLevel::SetShape(const std::vector<RECT>& rectangles) {
+  if (rectangles.empty()) {
+    gtk_widget_shape_combine_region(widget_, nullptr);
+    return;
+  }
+  cairo_region_t* region = cairo_region_create();
+  for (const RECT& rect : rectangles) {
+    const cairo_rectangle_int_t part{rect.left, rect.top, rect.right - rect.left,
+                                     rect.bottom - rect.top};
+    cairo_region_union_rectangle(region, &part);
+  }
+  gtk_widget_shape_combine_region(widget_, region);
+  cairo_region_destroy(region);
+}
+
+void GtkTopLevel::SetOpacity(BYTE alpha) {
+  gtk_widget_set_opacity(widget_, alpha / 255.0);
+}
+
+void GtkTopLevel::Activate(guint32 time) {
+  if (gtk_widget_get_visible(widget_)) gtk_window_present_with_time(Window(), time);
+}
+
+void GtkTopLevel::FocusSelf() {
+  platform_.MoveFocusQuietly([this] { gtk_window_set_focus(Window(), nullptr); });
+}
+
+void GtkTopLevel::Present(cairo_surface_t* surface, const RECT& area) {
+  if (surface != surface_) {
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+    surface_ = surface != nullptr ? cairo_surface_reference(surface) : nullptr;
+  }
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  gtk_widget_queue_draw_area(widget_, area.left, area.top, area.right - area.left,
+                             area.bottom - area.top);
+}
+
+void GtkTopLevel::SetCursor(GdkCursor* cursor) {
+  if (GdkWindow* native = NativeWindow()) gdk_window_set_cursor(native, cursor);
+}
+
+void GtkTopLevel::SetTrackingLimits(const MINMAXINFO& limits) {
+  GdkGeometry geometry{};
+  geometry.min_width = std::max(1, static_cast<int>(limits.ptMinTrackSize.x));
+  geometry.min_height = std::max(1, static_cast<int>(limits.ptMinTrackSize.y));
+  geometry.max_width = std::max(geometry.min_width, static_cast<int>(limits.ptMaxTrackSize.x));
+  geometry.max_height = std::max(geometry.min_height, static_cast<int>(limits.ptMaxTrackSize.y));
+  gtk_window_set_geometry_hints(Window(), nullptr, &geometry,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+void GtkTopLevel::RefreshCompositing() {
+  ApplyVisual();
+  ApplyVisibility(false);
+}
+
+bool GtkTopLevel::IsLayered() const {
+  return (exStyle_ & WS_EX_LAYERED) != 0;
+}
+
+bool GtkTopLevel::IsClickThrough() const {
+  return IsLayered() && (exStyle_ & WS_EX_TRANSPARENT) != 0;
+}
+
+void GtkTopLevel::ApplyVisual() {
+  GdkScreen* screen = gtk_widget_get_screen(widget_);
+  GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+  const bool wantAlpha = IsLayered() && rgba != nullptr && gdk_screen_is_composited(screen);
+  if (wantAlpha == hasVisual_) return;
+  hasVisual_ = wantAlpha;
+  // The visual of a realized window cannot change: the window is made anew.
+  const bool wasVisible = gtk_widget_get_visible(widget_);
+  if (gtk_widget_get_realized(widget_)) {
+    gtk_widget_hide(widget_);
+    gtk_widget_unrealize(widget_);
+  }
+  gtk_widget_set_visual(widget_, wantAlpha ? rgba : gdk_screen_get_system_visual(screen));
+  if (wasVisible) ApplyVisibility(false);
+}
+
+void GtkTopLevel::ApplyInputShape() {
+  if (!IsClickThrough()) {
+    gtk_widget_input_shape_combine_region(widget_, nullptr);
+    return;
+  }
+  cairo_region_t* nothing = cairo_region_create();
+  gtk_widget_input_shape_combine_region(widget_, nothing);
+  cairo_region_destroy(nothing);
+}
+
+void GtkTopLevel::ApplyVisibility(bool activate) {
+  const bool show = wantVisible_ && (!IsLayered() || IsComposited(widget_));
+  if (!show) {
+    gtk_widget_hide(widget_);
+    return;
+  }
+  if (!gtk_widget_get_visible(widget_)) {
+    const bool activates = activate && gtk_window_get_accept_focus(Window());
+    gtk_window_set_focus_on_map(Window(), activates);
+    gtk_widget_show(widget_);
+  }
+  if (activate) Activate(GDK_CURRENT_TIME);
+}
+
+HWND GtkTopLevel::ChildWindowOf(GtkWidget* widget) const {
+  for (; widget != nullptr && widget != overlay_; widget = gtk_widget_get_parent(widget)) {
+    if (HWND child = ChildHandleOf(widget)) return child;
+  }
+  return nullptr;
+}
+
+void GtkTopLevel::ReportBounds(int width, int height) {
+  // Before the window manager has placed the window its position means nothing.
+  GdkWindow* native = NativeWindow();
+  if (native == nullptr || (gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN) != 0) return;
+  // The event's own position may be relative to the window manager's frame.
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(native, &x, &y);
+  const RECT bounds{x, y, x + width, y + height};
+  if (SameRect(bounds, reported_)) return;
+  reported_ = bounds;
+  reporting_ = true;
+  platform_.Sink().OnBoundsChanged(window_, bounds);
+  if (StillAlive()) reporting_ = false;
+}
+
+bool GtkTopLevel::StillAlive() const {
+  return platform_.TopLevelOf(window_) == this;
+}
+
+void GtkTopLevel::HandleKey(GdkEventKey* event) {
+  GtkWidget* focus = gtk_window_get_focus(Window());
+  if (focus != nullptr) g_object_ref(focus);
+  ReportKey(event, focus);
+  if (focus != nullptr) g_object_unref(focus);
+}
+
+void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
+  GtkNativeEdit* edit = focus != nullptr ? GtkNativeEdit::FromWidget(focus) : nullptr;
+  const bool down = event->type == GDK_KEY_PRESS;
+  bool repeat = false;
+  if (down) {
+    repeat = !keysDown_.insert(event->hardware_keycode).second;
+  } else {
+    keysDown_.erase(event->hardware_keycode);
+  }
+
+  int virtualKey = VirtualKeyOf(*event);
+  if (virtualKey == 0 && gdk_keyval_to_unicode(event->keyval) != 0) virtualKey = kVkPacket;
+  if (virtualKey != 0) {
+    KeyInput input;
+    input.window = window_;
+    input.down = down;
+    input.virtualKey = virtualKey;
+    input.repeat = repeat;
+    input.alt = IsAltHeld(event->state);
+    if (input.alt) input.altCharacter = static_cast<wchar_t>(gdk_keyval_to_unicode(event->keyval));
+    platform_.Sink().OnKey(input);
+    if (!StillAlive()) return;
+  }
+  // Typed text reaches the shared code through the input method's commit; keys the
+  // input method leaves alone are the edit's to replay when its window procedure
+  // passes them on.
+  GtkIMContext* inputMethod = GTK_IM_CONTEXT(g_object_ref(inputMethod_));
+  const bool typed = gtk_im_context_filter_keypress(inputMethod, event);
+  g_object_unref(inputMethod);
+  if (!StillAlive()) return;
+  if (edit != nullptr && virtualKey != 0 && GtkNativeEdit::FromWidget(focus) == edit)
+    edit->RecordKey(virtualKey, down, typed ? nullptr : event);
+}
+
+void GtkTopLevel::ReportMouse(MouseInput::Action action, guint button, double rootX, double rootY,
+                              guint state, int wheelDelta) {
+  MouseInput input;
+  input.action = action;
+  switch (button) {
+    case 1:
+      input.button = MouseInput::Button::Left;
+      break;
+    case 2:
+      input.button = MouseInput::Button::Middle;
+      break;
+    case 3:
+      input.button = MouseInput::Button::Right;
+      break;
+    default:
+      input.button = MouseInput::Button::None;
+      break;
+  }
+  input.window = window_;
+  input.screen =
+      POINT{static_cast<int32_t>(std::floor(rootX)), static_cast<int32_t>(std::floor(rootY))};
+  input.wheelDelta = wheelDelta;
+  WPARAM keys = MouseKeyStateOf(state);
+  if (action == MouseInput::Action::Press) keys |= MouseKeyOfButton(button);
+  if (action == MouseInput::Action::Release) keys &= ~MouseKeyOfButton(button);
+  input.keyState = keys;
+  input.alt = IsAltHeld(state);
+  platform_.Sink().OnMouse(input);
+}
+
+gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (top.surface_ != nullptr) {
+    cairo_set_source_surface(cr, top.surface_, 0, 0);
+  } else {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  }
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;  // the children draw on top
+}
+
+gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  // The shared code makes double clicks out of presses itself.
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+  if (MouseKeyOfButton(event->button) == 0) return FALSE;
+  const bool press = event->type == GDK_BUTTON_PRESS;
+  if (press) top.platform_.NoteButtonPress(event->button, event->time);
+  top.ReportMouse(press ? MouseInput::Action::Press : MouseInput::Action::Release, event->button,
+                  event->x_root, event->y_root, event->state, 0);
+  return TRUE;
+}
+
+gboolean GtkTopLevel::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+  Self(self)->ReportMouse(MouseInput::Action::Move, 0, event->x_root, event->y_root, event->state,
+                          0);
+  return TRUE;
+}
+
+gboolean GtkTopLevel::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  const int delta = WheelDeltaOf(*event, &top.wheelRemainder_);
+  if (delta != 0)
+    top.ReportMouse(MouseInput::Action::Wheel, 0, event->x_root, event->y_root, event->state,
+                    delta);
+  return TRUE;
+}
+
+gboolean GtkTopLevel::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self) {
+  // Grabs and moves between the window and its own children are not crossings of the
+  // client area.
+  if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  const auto action =
+      event->type == GDK_ENTER_NOTIFY ? MouseInput::Action::Move : MouseInput::Action::Leave;
+  Self(self)->ReportMouse(action, 0, event->x_root, event->y_root, event->state, 0);
+  return FALSE;
+}
+
+gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  GtkWidget* focus = gtk_window_get_focus(top.Window());
+  // A hosted widget (the web view) takes its keys straight from the toolkit.
+  if (focus != nullptr && top.ChildWindowOf(focus) != nullptr &&
+      GtkNativeEdit::FromWidget(focus) == nullptr)
+    return FALSE;
+  top.HandleKey(event);
+  return TRUE;
+}
+
+gboolean GtkTopLevel::OnFocusChange(GtkWidget*, GdkEventFocus* event, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  const bool active = event->in != 0;
+  if (active) {
+    gtk_im_context_focus_in(top.inputMethod_);
+  } else {
+    gtk_im_context_focus_out(top.inputMethod_);
+    top.keysDown_.clear();
+  }
+  top.platform_.Sink().OnActivated(top.window_, active);
+  return FALSE;
+}
+
+gboolean GtkTopLevel::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  Self(self)->ReportBounds(event->width, event->height);
+  return FALSE;
+}
+
+gboolean GtkTopLevel::OnMap(GtkWidget* widget, GdkEvent*, gpointer self) {
+  Self(self)->ReportBounds(gtk_widget_get_allocated_width(widget),
+                           gtk_widget_get_allocated_height(widget));
+  return FALSE;
+}
+
+gboolean GtkTopLevel::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  constexpr auto kStateBits =
+      static_cast<GdkWindowState>(GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED);
+  if ((event->changed_mask & kStateBits) == 0) return FALSE;
+  WindowShowState state = WindowShowState::Normal;
+  if (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) {
+    state = WindowShowState::Minimized;
+  } else if (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) {
+    state = WindowShowState::Maximized;
+  }
+  if (state == top.showState_) return FALSE;
+  top.showState_ = state;
+  top.platform_.Sink().OnShowStateChanged(top.window_, state);
+  return FALSE;
+}
+
+gboolean GtkTopLevel::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  top.platform_.Sink().OnCloseRequested(top.window_);
+  return TRUE;  // the window procedure decides whether the window goes
+}
+
+gboolean GtkTopLevel::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  if (top.platform_.HasCapture(top.window_)) {
+    top.platform_.DropCapture(top.window_);
+    top.platform_.Sink().OnCaptureLost(top.window_);
+  }
+  return FALSE;
+}
+
+void GtkTopLevel::OnRealize(GtkWidget* widget, gpointer self) {
+  gtk_im_context_set_client_window(Self(self)->inputMethod_, gtk_widget_get_window(widget));
+}
+
+void GtkTopLevel::OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  if (focus == nullptr || !top.platform_.ReportsChildFocus()) return;
+  if (HWND child = top.ChildWindowOf(focus)) top.platform_.Sink().OnChildFocused(child);
+}
+
+void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  const std::wstring wide = Utf8ToWide(text);
+  if (!wide.empty()) top.platform_.Sink().OnText(top.window_, wide);
+}
+
+gboolean GtkTopLevel::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
+                                      gpointer) {
+  const RECT* bounds = ChildBoundsOf(child);
+  if (bounds == nullptr) return FALSE;
+  allocation->x = bounds->left;
+  allocation->y = bounds->top;
+  allocation->width = std::max(1, static_cast<int>(bounds->right - bounds->left));
+  allocation->height = std::max(1, static_cast<int>(bounds->bottom - bounds->top));
+  return TRUE;
+}
+
+}  // namespace Nimbo

@@ -1,0 +1,111 @@
+// One native top-level window of the gtk backend: an undecorated GtkWindow that shows
+// the window's ARGB32 backing surface, translates the input it receives into the
+// shared code's events, and holds an overlay in which native children sit at client
+// coordinates.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/platform/platform_backend.h"
+
+namespace Nimbo {
+
+class GtkPlatform;
+
+class GtkTopLevel {
+ public:
+  GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec, GtkWindow* ownerWindow);
+  ~GtkTopLevel();
+  GtkTopLevel(const GtkTopLevel&) = delete;
+  GtkTopLevel& operator=(const GtkTopLevel&) = delete;
+
+  HWND Handle() const { return window_; }
+  GtkWindow* Window() const { return GTK_WINDOW(widget_); }
+  // The container native children are placed in (GtkOverlay).
+  GtkWidget* ChildArea() const { return overlay_; }
+  // Null until the window is realized.
+  GdkWindow* NativeWindow() const { return gtk_widget_get_window(widget_); }
+
+  void SetBounds(const RECT& screenBounds);
+  // Layered windows are shown only while the screen is composited.
+  void SetVisible(bool visible, bool activate);
+  void SetShowState(WindowShowState state);
+  void SetTitle(std::wstring_view title);
+  void SetStyles(DWORD style, DWORD exStyle);
+  // Stacks right below `other` (on top when null).
+  void StackBelow(GtkTopLevel* other);
+  void Raise();
+  void Lower();
+  void SetKeepAbove(bool above);
+  void SetShape(const std::vector<RECT>& rectangles);
+  void SetOpacity(BYTE alpha);
+  void Activate(guint32 time);
+  // Takes the toolkit focus off native children.
+  void FocusSelf();
+  void Present(cairo_surface_t* surface, const RECT& area);
+  void SetCursor(GdkCursor* cursor);
+  // Min/max sizes for the window manager's interactive resizing.
+  void SetTrackingLimits(const MINMAXINFO& limits);
+  // Re-evaluates whether a layered window can be shown.
+  void RefreshCompositing();
+
+ private:
+  bool IsLayered() const;
+  bool IsClickThrough() const;
+  void ApplyVisual();
+  void ApplyInputShape();
+  void ApplyVisibility(bool activate);
+  // The native child window whose widget contains `widget`, or null.
+  HWND ChildWindowOf(GtkWidget* widget) const;
+  // Tells the shared code where the window manager put the window.
+  void ReportBounds(int width, int height);
+  // Whether this record still exists after a call into the shared code.
+  bool StillAlive() const;
+
+  void HandleKey(GdkEventKey* event);
+  // `focus` is the toolkit's focus widget, held alive by the caller.
+  void ReportKey(GdkEventKey* event, GtkWidget* focus);
+  void ReportMouse(MouseInput::Action action, guint button, double rootX, double rootY, guint state,
+                   int wheelDelta);
+
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+  static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+  static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnGrabBroken(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnRealize(GtkWidget* widget, gpointer self);
+  static void OnSetFocus(GtkWindow* window, GtkWidget* focus, gpointer self);
+  static void OnCommit(GtkIMContext* context, const gchar* text, gpointer self);
+  static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
+                                  gpointer self);
+
+  GtkPlatform& platform_;
+  HWND window_;
+  GtkWidget* widget_;
+  GtkWidget* overlay_;
+  GtkIMContext* inputMethod_;
+  GtkWindow* ownerWindow_;
+  DWORD style_ = 0;
+  DWORD exStyle_ = 0;
+  bool wantVisible_ = false;
+  bool hasVisual_ = false;  // the RGBA visual is in use
+  RECT reported_;           // the last bounds reported to the shared code
+  bool reporting_ = false;  // the shared code is taking in reported_
+  WindowShowState showState_ = WindowShowState::Normal;
+  cairo_surface_t* surface_ = nullptr;
+  double wheelRemainder_ = 0;
+  std::set<guint16> keysDown_;
+};
+
+}  // namespace Nimbo
