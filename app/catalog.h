@@ -78,7 +78,8 @@ class CHaoDanCatalog {
   // The same, answering kBuyDoneText.
   std::string Buy(std::string_view message) const;
   // Starts RunCopy on a detached worker and answers kCopyStartedText before the copy is
-  // made; kParseErrorText, and nothing else happens, for a bad message.
+  // made; kParseErrorText, and nothing else happens, for a bad message. The catalogue must
+  // outlive its copies (Instance() does).
   std::string CopyProduct(Nimbo::HWND window, std::string_view message) const;
   // The copy worker body: downloads the picture into the picture cache, asks for a share
   // token and puts the QQ payload on the clipboard; a picture that cannot be saved leaves

@@ -7,6 +7,17 @@
 #include <limits>
 #include <memory>
 
+#include "app/app_messages.h"
+#include "app/catalog.h"
+#include "app/folders.h"
+#include "app/http.h"
+#include "app/openplatform/share_token.h"
+#include "app/picture_cache.h"
+#include "ui/platform/clipboard.h"
+#include "ui/platform/shell.h"
+#include "ui/platform/threads.h"
+#include "ui/platform/window_api.h"
+
 namespace lumo {
 namespace {
 
@@ -99,6 +110,28 @@ std::string CDataSafe(std::string_view text) {
   return safe;
 }
 
+std::string OpenCouponLink(const CHaoDanCatalog& catalog, std::string_view message,
+                           const char* doneText) {
+  std::optional<Product> product = ReadProductMessage(message);
+  if (!product) return kParseErrorText;
+  // Whether a browser took the link is not reported back, as with the shell's "open".
+  Nimbo::ShellOpenLink(catalog.BuildCouponLink(*product));
+  return doneText;
+}
+
+// The copy itself; returns early, leaving the clipboard alone, when the picture cannot be
+// saved.
+void CopyToClipboard(const CHaoDanCatalog& catalog, const Product& product) {
+  std::string link = catalog.BuildCouponLink(product);
+  std::string folder = PictureCacheFolder();
+  CreateFolderTree(folder);  // false when it exists already
+  std::optional<std::string> file = PictureFilePath(folder, product.itemId);
+  if (!file || !HttpDownloadFile(product.picUrl, *file, 0)) return;
+  std::string token = CreateShareToken(link, "", product.shortTitle, kShareTokenUserId);
+  std::string ad = BuildAdvertisement(product, link, token);
+  PutQQRichEditOnClipboard(BuildQQRichEdit(ad, Utf8ToAnsi(*file)));
+}
+
 }  // namespace
 
 std::optional<Product> ReadProductMessage(std::string_view message) {
@@ -159,6 +192,44 @@ std::string BuildQQRichEdit(const std::string& adText, const std::string& pictur
   payload += CDataSafe(adText);
   payload += "]]></EditElement></QQRichEditFormat>";
   return payload;
+}
+
+bool PutQQRichEditOnClipboard(const std::string& payload) {
+  if (!Nimbo::OpenClipboard(nullptr)) return false;
+  Nimbo::EmptyClipboard();
+  Nimbo::UINT format = Nimbo::RegisterClipboardFormatW(kQQRichEditFormat);
+  if (format == 0) {
+    Nimbo::CloseClipboard();
+    return false;
+  }
+  std::string block = payload;
+  block.append(8, '\0');  // readers take the payload as zero-terminated text
+  bool set = Nimbo::SetClipboardData(format, block.data(), block.size());
+  bool published = Nimbo::CloseClipboard();
+  return set && published;
+}
+
+std::string CHaoDanCatalog::GetCoupon(std::string_view message) const {
+  return OpenCouponLink(*this, message, kGetCouponDoneText);
+}
+
+std::string CHaoDanCatalog::Buy(std::string_view message) const {
+  return OpenCouponLink(*this, message, kBuyDoneText);
+}
+
+std::string CHaoDanCatalog::CopyProduct(Nimbo::HWND window, std::string_view message) const {
+  std::optional<Product> product = ReadProductMessage(message);
+  if (!product) return kParseErrorText;
+  bool started = Nimbo::StartWorkerThread(
+      [this, window, product = std::move(*product)] { RunCopy(window, product); });
+  // The window hears the copy has ended even when it could not begin.
+  if (!started) Nimbo::PostMessageW(window, UM_COPY_DONE, 0, 0);
+  return kCopyStartedText;
+}
+
+void CHaoDanCatalog::RunCopy(Nimbo::HWND window, const Product& product) const {
+  CopyToClipboard(*this, product);
+  Nimbo::PostMessageW(window, UM_COPY_DONE, 0, 0);
 }
 
 }  // namespace lumo

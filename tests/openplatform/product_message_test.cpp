@@ -3,23 +3,10 @@
 #include <string>
 
 #include "app/product_actions.h"
+#include "tests/openplatform/gbk_texts.h"
 
 namespace lumo {
 namespace {
-
-// GBK bytes written out by hand (python3 -c "print('...'.encode('gbk'))"), so the
-// expected texts do not depend on the converter under test.
-constexpr char kAdvertisementGbk[] =
-    "\xA1\xBE\xC9\xCC\xC6\xB7\xC3\xFB\xB3\xC6\xA1\xBFT\n\xA1\xBE\xD3\xC5\xBB\xDD\xC8\xAF\xA1\xBF"
-    "5\xD4\xAA\xC8\xAF\n\xA1\xBE\xB9\xBA\xC2\xF2\xBC\xDB\xB8\xF1\xA1\xBF\xD4\xAD\xBC\xDB\xA3\xBA"
-    "25.0\xD4\xAA\xA3\xAC\xC8\xAF\xBA\xF3\xA3\xBA"
-    "20.0\xD4\xAA\n\xA1\xBE\xC1\xEC\xC8\xAF\xB9\xBA\xC2\xF2\xC1\xB4\xBD\xD3\xA1\xBF";  // 【商品名称】T
-                                                                                       // ...
-                                                                                       // 【领券购买链接】
-constexpr char kTokenLineGbk[] =
-    "\xB8\xB4\xD6\xC6\xD5\xE2\xCC\xF5\xD0\xC5\xCF\xA2 \xA3\xA4"
-    "Ab1Cd2\xA3\xA4 \xB4\xF2\xBF\xAA\xA1\xBE\xCA\xD6\xBB\xFA\xCC\xD4\xB1\xA6\xA1\xBF\xBC\xB4\xBF"
-    "\xC9\xB2\xE9\xBF\xB4";  // 复制这条信息 ￥Ab1Cd2￥ 打开【手机淘宝】即可查看
 
 std::string Message(const std::string& listMembers) {
   return "{\"list\":{" + listMembers + "}}";
@@ -101,7 +88,7 @@ TEST(Advertisement, FourLinesInGbkWithoutAToken) {
   p.price = 25;
   p.lastPrice = 20;
   EXPECT_EQ(BuildAdvertisement(p, "https://c.test/x?a=1&b=2", ""),
-            std::string(kAdvertisementGbk) + "https://c.test/x?a=1&b=2\n");
+            std::string(gbk::kAdvertisementForT) + "https://c.test/x?a=1&b=2\n");
 }
 
 TEST(Advertisement, EndsWithTheTokenLineWhenThereIsAToken) {
@@ -113,7 +100,8 @@ TEST(Advertisement, EndsWithTheTokenLineWhenThereIsAToken) {
   EXPECT_EQ(BuildAdvertisement(p, "L",
                                "\xEF\xBF\xA5"
                                "Ab1Cd2\xEF\xBF\xA5"),
-            std::string(kAdvertisementGbk) + "L\n" + kTokenLineGbk);
+            std::string(gbk::kAdvertisementForT) + "L\n" + gbk::kTokenLineStart + gbk::kYen +
+                "Ab1Cd2" + gbk::kYen + gbk::kTokenLineEnd);
 }
 
 TEST(Advertisement, PrintsPricesWithOneDecimal) {

@@ -1,0 +1,23 @@
+// Expected GBK bytes of the copy action's texts, written out by hand (python3 -c
+// "print('...'.encode('gbk'))") so that tests do not depend on the converter under test.
+#pragma once
+
+namespace lumo::gbk {
+
+// "【商品名称】T\n【优惠券】5元券\n【购买价格】原价：25.0元，券后：20.0元\n【领券购买链接】"
+inline constexpr char kAdvertisementForT[] =
+    "\xA1\xBE\xC9\xCC\xC6\xB7\xC3\xFB\xB3\xC6\xA1\xBFT\n\xA1\xBE\xD3\xC5\xBB\xDD\xC8\xAF\xA1\xBF"
+    "5\xD4\xAA\xC8\xAF\n\xA1\xBE\xB9\xBA\xC2\xF2\xBC\xDB\xB8\xF1\xA1\xBF\xD4\xAD\xBC\xDB\xA3\xBA"
+    "25.0\xD4\xAA\xA3\xAC\xC8\xAF\xBA\xF3\xA3\xBA"
+    "20.0\xD4\xAA\n\xA1\xBE\xC1\xEC\xC8\xAF\xB9\xBA\xC2\xF2\xC1\xB4\xBD\xD3\xA1\xBF";
+
+// "复制这条信息 " and " 打开【手机淘宝】即可查看", around the token.
+inline constexpr char kTokenLineStart[] = "\xB8\xB4\xD6\xC6\xD5\xE2\xCC\xF5\xD0\xC5\xCF\xA2 ";
+inline constexpr char kTokenLineEnd[] =
+    " \xB4\xF2\xBF\xAA\xA1\xBE\xCA\xD6\xBB\xFA\xCC\xD4\xB1\xA6\xA1\xBF\xBC\xB4\xBF\xC9\xB2\xE9"
+    "\xBF\xB4";
+
+// "￥", which the platform's tokens start and end with.
+inline constexpr char kYen[] = "\xA3\xA4";
+
+}  // namespace lumo::gbk
