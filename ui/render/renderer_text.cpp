@@ -103,6 +103,15 @@ class PlainText {
   bool HasWidth() const { return Wraps() || Ellipsizes(); }
 
   void SetText(const UIChar* text) {
+    // GDI's single line shows line breaks as nothing; the typographic flavour still
+    // breaks lines at them, it only does not wrap.
+    CUIString shown;
+    if (Gdi() && SingleLine()) {
+      for (const UIChar* p = text; *p != 0; ++p) {
+        if (*p != L'\n' && *p != L'\r') shown += *p;
+      }
+      text = shown.Data();
+    }
     std::vector<std::pair<int, int>> underlines;
     const std::string utf8 = (Gdi() && !(format_ & DT_NOPREFIX))
                                  ? StripPrefixes(text, !(format_ & DT_HIDEPREFIX), underlines)
@@ -122,7 +131,6 @@ class PlainText {
   }
 
   void Configure(const RECT& rect) {
-    pango_layout_set_single_paragraph_mode(layout_, SingleLine());
     if (HasWidth()) pango_layout_set_width(layout_, WidthOf(rect) * PANGO_SCALE);
     if (Wraps()) pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     if (Ellipsizes()) {

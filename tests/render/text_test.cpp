@@ -1,0 +1,422 @@
+// Plain and markup text: measuring, flags, tags and links.
+#include <gtest/gtest.h>
+
+#include "tests/render/render_test_support.h"
+#include "ui/platform/win_constants.h"
+
+namespace Nimbo {
+namespace {
+
+using testing::MakeCanvas;
+using testing::MakeSolidImage;
+using testing::TestResources;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// The bounding box of every pixel that is not `background`; empty when there is none.
+RECT InkBounds(const Canvas& canvas, uint32_t background = kWhite) {
+  RECT ink{canvas.Width(), canvas.Height(), 0, 0};
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      if (canvas.PixelAt(x, y) == background) continue;
+      ink.left = std::min<int32_t>(ink.left, x);
+      ink.top = std::min<int32_t>(ink.top, y);
+      ink.right = std::max<int32_t>(ink.right, x + 1);
+      ink.bottom = std::max<int32_t>(ink.bottom, y + 1);
+    }
+  }
+  return ink.right > ink.left ? ink : RECT{};
+}
+
+bool SamePixels(const Canvas& a, const Canvas& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.PixelAt(x, y) != b.PixelAt(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+class TextTest : public ::testing::Test {
+ protected:
+  int LineHeight() { return resources_.DefaultFontInfo()->metrics.height; }
+
+  std::unique_ptr<Canvas> DrawPlain(const UIChar* text, UINT format, RECT rect = {4, 4, 196, 36},
+                                    DWORD color = 0xFF000000) {
+    auto canvas = MakeCanvas(200, 40);
+    CRenderer::DrawPlainText(*canvas, &resources_, rect, text, color, -1, format);
+    return canvas;
+  }
+  RECT MeasurePlain(const UIChar* text, UINT format = DT_SINGLELINE,
+                    RECT rect = {0, 0, 9999, 100}) {
+    CRenderer::DrawPlainText(*scratch_, &resources_, rect, text, 0xFF000000, -1,
+                             format | DT_CALCRECT);
+    return rect;
+  }
+
+  std::unique_ptr<Canvas> DrawMarkup(const UIChar* text, UINT format = 0,
+                                     RECT rect = {4, 4, 196, 60}, DWORD color = 0xFF000000,
+                                     uint32_t background = kWhite) {
+    auto canvas = MakeCanvas(200, 64, background);
+    int noLinks = 0;
+    CRenderer::DrawMarkupText(*canvas, &resources_, rect, text, color, nullptr, nullptr, noLinks,
+                              -1, format);
+    return canvas;
+  }
+  RECT MeasureMarkup(const UIChar* text, UINT format = 0, RECT rect = {0, 0, 9999, 100}) {
+    int noLinks = 0;
+    CRenderer::DrawMarkupText(*scratch_, &resources_, rect, text, 0xFF000000, nullptr, nullptr,
+                              noLinks, -1, format | DT_CALCRECT);
+    return rect;
+  }
+  int MarkupWidth(const UIChar* text) { return MeasureMarkup(text).right; }
+
+  TestResources resources_;
+  std::unique_ptr<Canvas> scratch_ = MakeCanvas(8, 8);
+};
+
+// ---- Plain text ----------------------------------------------------------------------
+
+struct GlyphCase {
+  const UIChar* text;
+  const UIChar* glyph;
+};
+
+class GlyphReferences : public TextTest, public ::testing::WithParamInterface<GlyphCase> {};
+
+TEST_P(GlyphReferences, DrawOnlyTheReferencedCharacter) {
+  const GlyphCase& c = GetParam();
+  auto referenced = DrawPlain(c.text, DT_SINGLELINE);
+  auto direct = DrawPlain(c.glyph, DT_SINGLELINE);
+  EXPECT_NE(InkBounds(*direct).right, 0);
+  EXPECT_TRUE(SamePixels(*referenced, *direct));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GlyphReferences,
+                         ::testing::Values(GlyphCase{L"&#x4E2D;", L"中"},
+                                           GlyphCase{L"价格 &#x4E2D;", L"中"},
+                                           GlyphCase{L"&#x4e2d", L"中"},
+                                           GlyphCase{L"&#x41; and more", L"A"},
+                                           GlyphCase{L"&#x41 ;", L"A"}));
+
+TEST_F(TextTest, TypographicTextKeepsGlyphReferences) {
+  resources_.gdiplusText = true;
+  EXPECT_GT(MeasurePlain(L"&#x41;").right, MeasurePlain(L"A").right + 10);
+}
+
+TEST_F(TextTest, TypographicMeasuringAddsOnePixel) {
+  for (const UIChar* text : {L"Hello", L"优惠券 ¥9.9", L"x"}) {
+    const RECT gdi = MeasurePlain(text);
+    resources_.gdiplusText = true;
+    const RECT typographic = MeasurePlain(text);
+    resources_.gdiplusText = false;
+    EXPECT_EQ(typographic.right, gdi.right + 1) << text;
+    EXPECT_EQ(typographic.bottom, gdi.bottom + 1) << text;
+    EXPECT_EQ(gdi.bottom, LineHeight()) << text;
+  }
+}
+
+TEST_F(TextTest, AmpersandsMarkPrefixesUnlessSwitchedOff) {
+  EXPECT_EQ(MeasurePlain(L"&File").right, MeasurePlain(L"File").right);
+  EXPECT_EQ(MeasurePlain(L"A&&B").right, MeasurePlain(L"A&B", DT_SINGLELINE | DT_NOPREFIX).right);
+  EXPECT_GT(MeasurePlain(L"&File", DT_SINGLELINE | DT_NOPREFIX).right, MeasurePlain(L"File").right);
+  // The prefixed letter is underlined.
+  EXPECT_GT(InkBounds(*DrawPlain(L"&File", DT_SINGLELINE)).bottom,
+            InkBounds(*DrawPlain(L"File", DT_SINGLELINE)).bottom);
+  EXPECT_TRUE(SamePixels(*DrawPlain(L"&File", DT_SINGLELINE | DT_HIDEPREFIX),
+                         *DrawPlain(L"File", DT_SINGLELINE)));
+}
+
+TEST_F(TextTest, VerticalAlignmentNeedsASingleLine) {
+  const RECT rect{0, 0, 200, 40};
+  const RECT top = InkBounds(*DrawPlain(L"Hello", DT_VCENTER, rect));
+  const RECT centred = InkBounds(*DrawPlain(L"Hello", DT_SINGLELINE | DT_VCENTER, rect));
+  const RECT bottom = InkBounds(*DrawPlain(L"Hello", DT_SINGLELINE | DT_BOTTOM, rect));
+  EXPECT_EQ(centred.top - top.top, (40 - LineHeight()) / 2);
+  EXPECT_EQ(bottom.top - top.top, 40 - LineHeight());
+  resources_.gdiplusText = true;
+  const RECT typographic = InkBounds(*DrawPlain(L"Hello", DT_VCENTER, rect));
+  EXPECT_GT(typographic.top, top.top);
+}
+
+TEST_F(TextTest, HorizontalAlignment) {
+  const RECT rect{0, 0, 200, 40};
+  const RECT left = InkBounds(*DrawPlain(L"Hello", DT_SINGLELINE, rect));
+  const RECT centred = InkBounds(*DrawPlain(L"Hello", DT_SINGLELINE | DT_CENTER, rect));
+  const RECT right = InkBounds(*DrawPlain(L"Hello", DT_SINGLELINE | DT_RIGHT, rect));
+  const int width = MeasurePlain(L"Hello").right;
+  EXPECT_EQ(centred.left - left.left, (200 - width) / 2);
+  EXPECT_EQ(right.left - left.left, 200 - width);
+}
+
+TEST_F(TextTest, WordBreakWrapsWithinTheWidth) {
+  const UIChar* text = L"A longer text that needs three lines or more here";
+  const RECT wrapped = MeasurePlain(text, DT_WORDBREAK, {0, 0, 100, 100});
+  EXPECT_LE(wrapped.right, 100);
+  EXPECT_GE(wrapped.bottom, 3 * LineHeight());
+  EXPECT_EQ(wrapped.bottom % LineHeight(), 0);
+  const RECT unwrapped = MeasurePlain(text, 0, {0, 0, 100, 100});
+  EXPECT_GT(unwrapped.right, 100);
+  EXPECT_EQ(unwrapped.bottom, LineHeight());
+  EXPECT_EQ(MeasurePlain(L"one\ntwo", 0).bottom, 2 * LineHeight());
+  EXPECT_EQ(MeasurePlain(L"one\ntwo", DT_SINGLELINE).bottom, LineHeight());
+  resources_.gdiplusText = true;
+  EXPECT_GE(MeasurePlain(text, 0, {0, 0, 100, 100}).bottom, 3 * LineHeight());
+}
+
+TEST_F(TextTest, EndEllipsisKeepsTextInsideWhileNoClipLetsItOut) {
+  const UIChar* text = L"This text is far too long for the rectangle it is given";
+  const RECT rect{4, 4, 100, 36};
+  EXPECT_LE(InkBounds(*DrawPlain(text, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP, rect)).right,
+            100);
+  EXPECT_LE(InkBounds(*DrawPlain(text, DT_SINGLELINE, rect)).right, 100);
+  EXPECT_GT(InkBounds(*DrawPlain(text, DT_SINGLELINE | DT_NOCLIP, rect)).right, 150);
+}
+
+TEST_F(TextTest, NothingWithoutTextOrResources) {
+  auto canvas = MakeCanvas(50, 20);
+  RECT rect{0, 0, 50, 20};
+  CRenderer::DrawPlainText(*canvas, &resources_, rect, L"", 0xFF000000, -1, DT_CALCRECT);
+  CRenderer::DrawPlainText(*canvas, nullptr, rect, L"x", 0xFF000000, -1, 0);
+  CRenderer::DrawTextOnColor(*canvas, &resources_, rect, nullptr, 0xFF000000, -1, 0, 0xFF00FF00);
+  EXPECT_EQ(rect.right, 50);
+  EXPECT_EQ(InkBounds(*canvas).right, 0);
+}
+
+TEST_F(TextTest, TextOnColorFillsFirst) {
+  auto canvas = MakeCanvas(50, 20);
+  RECT rect{0, 0, 50, 20};
+  CRenderer::DrawTextOnColor(*canvas, &resources_, rect, L"x", 0xFF000000, -1, DT_SINGLELINE,
+                             0xFF00FF00);
+  EXPECT_EQ(canvas->PixelAt(49, 19), 0xFF00FF00u);
+  EXPECT_NE(InkBounds(*canvas, 0xFF00FF00).right, 0);
+}
+
+TEST_F(TextTest, FontsOfTheResourcesAreUsed) {
+  resources_.AddFont(3, kDefaultFontFace, 24, true);
+  RECT rect{0, 0, 9999, 100};
+  CRenderer::DrawPlainText(*scratch_, &resources_, rect, L"Hello", 0, 3, DT_CALCRECT);
+  EXPECT_GT(rect.bottom, LineHeight());
+  EXPECT_GT(rect.right, MeasurePlain(L"Hello").right);
+}
+
+// ---- Markup text ---------------------------------------------------------------------
+
+TEST_F(TextTest, LinkRecordsItsRectangleAndText) {
+  RECT links[2];
+  CUIString texts[2];
+  int count = 2;
+  RECT rect{10, 20, 190, 60};
+  auto canvas = MakeCanvas(200, 64);
+  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a shop/item?id=7>link</a> tail",
+                            0xFF000000, links, texts, count, -1, 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(texts[0], L"shop/item?id=7");
+  EXPECT_EQ(links[0].left, 10);
+  EXPECT_EQ(links[0].top, 20);
+  EXPECT_EQ(links[0].right, 10 + MarkupWidth(L"<u>link</u>"));
+  EXPECT_EQ(links[0].bottom, 20 + LineHeight());
+}
+
+TEST_F(TextTest, WrappedLinkGivesARectanglePerLine) {
+  RECT links[4];
+  CUIString texts[4];
+  int count = 4;
+  RECT rect{0, 0, 120, 64};
+  auto canvas = MakeCanvas(120, 64);
+  CRenderer::DrawMarkupText(*canvas, &resources_, rect,
+                            L"Go to <a coupon>the coupon page of the product</a> now", 0xFF000000,
+                            links, texts, count, -1, DT_WORDBREAK);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(texts[0], L"coupon");
+  EXPECT_EQ(texts[1], L"coupon");
+  EXPECT_GT(links[0].left, 0);
+  EXPECT_LE(links[0].right, 120);
+  EXPECT_EQ(links[0].bottom, LineHeight());
+  EXPECT_EQ(links[1].left, 0);
+  EXPECT_EQ(links[1].top, LineHeight());
+  EXPECT_EQ(links[1].bottom, 2 * LineHeight());
+}
+
+TEST_F(TextTest, FullLinkArraysStopRecordingButTextIsDrawn) {
+  RECT links[1];
+  CUIString texts[1];
+  int count = 1;
+  RECT rect{0, 0, 200, 40};
+  auto canvas = MakeCanvas(200, 40);
+  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a one>first</a> <a two>second</a>",
+                            0xFF000000, links, texts, count, -1, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(texts[0], L"one");
+  EXPECT_GT(InkBounds(*canvas).right, MarkupWidth(L"<u>first second</u>") - 4);
+}
+
+// Whether some ink pixel leans to blue (true) or to red (false).
+bool InkIsBlue(const Canvas& canvas) {
+  int blue = 0, red = 0;
+  for (uint32_t pixel : testing::PixelsIn(canvas, {0, 0, canvas.Width(), canvas.Height()})) {
+    const int r = (pixel >> 16) & 0xFF, b = pixel & 0xFF;
+    if (b > r + 60) ++blue;
+    if (r > b + 60) ++red;
+  }
+  EXPECT_TRUE(blue > 0 || red > 0);
+  return blue > red;
+}
+
+TEST_F(TextTest, LinksUseTheLinkColourAndTheHoverColourUnderTheMouse) {
+  RECT links[1];
+  CUIString texts[1];
+  int count = 1;
+  RECT rect{0, 0, 200, 40};
+  auto canvas = MakeCanvas(200, 40);
+  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a x>link</a>", 0, links, texts, count,
+                            -1, 0);
+  EXPECT_TRUE(InkIsBlue(*canvas));
+
+  resources_.mouse = {links[0].left + 2, links[0].top + 2};
+  canvas = MakeCanvas(200, 40);
+  rect = {0, 0, 200, 40};
+  count = 1;
+  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a x>link</a>", 0, links, texts, count,
+                            -1, 0);
+  EXPECT_FALSE(InkIsBlue(*canvas));
+}
+
+TEST_F(TextTest, NestedBoldPushesNothingSoItsCloseEndsTheOuterBold) {
+  EXPECT_EQ(MarkupWidth(L"<b>a<b>b</b>cdef</b>"), MarkupWidth(L"<b>ab</b>cdef"));
+  EXPECT_NE(MarkupWidth(L"<b>ab</b>cdef"), MarkupWidth(L"<b>abcdef</b>"));
+}
+
+TEST_F(TextTest, ColourTagsReadSignedHexadecimal) {
+  // Eight digits from FF stay at 7FFFFFFF: white text.
+  const RECT white = InkBounds(
+      *DrawMarkup(L"<c #FF0000FF>xxx</c>", 0, {4, 4, 196, 60}, 0xFF000000, 0xFF000000), 0xFF000000);
+  EXPECT_NE(white.right, 0);
+  auto canvas = DrawMarkup(L"<c #FF0000FF>xxx</c>", 0, {4, 4, 196, 60}, 0xFF000000, 0xFF000000);
+  bool anyRed = false;
+  for (uint32_t pixel : testing::PixelsIn(*canvas, white)) {
+    if (((pixel >> 16) & 0xFF) > (pixel & 0xFF) + 40) anyRed = true;
+  }
+  EXPECT_FALSE(anyRed);
+  EXPECT_TRUE(InkIsBlue(*DrawMarkup(L"<c 0000FF>xxx</c>")));
+}
+
+TEST_F(TextTest, ImagesMoveToTheNextLineUnlessTheLineIsEmpty) {
+  resources_.AddImage(L"wide", MakeSolidImage(32, 12, 0xFFFF0000));
+  const RECT narrow{0, 0, 50, 100};
+  EXPECT_EQ(MeasureMarkup(L"abc<i wide>", 0, narrow).bottom, 2 * LineHeight());
+  EXPECT_EQ(MeasureMarkup(L"abc<i wide>", DT_SINGLELINE, narrow).bottom, LineHeight());
+  EXPECT_EQ(MeasureMarkup(L"<i wide>abc", 0, {0, 0, 20, 100}).bottom, 2 * LineHeight());
+  EXPECT_EQ(MarkupWidth(L"<i wide 2 1>"), 16);
+  EXPECT_EQ(MarkupWidth(L"<i absent>x"), MarkupWidth(L"x"));
+}
+
+TEST_F(TextTest, ImagesDrawTheirCellCentredOnTheLine) {
+  resources_.AddImage(L"cells", testing::MakeImage(8, 6, [](int x, int) {
+                        return x < 4 ? 0xFFFF0000u : 0xFF0000FFu;
+                      }));
+  auto canvas = DrawMarkup(L"<i cells 2 1>", 0, {10, 10, 100, 60});
+  // The blue cell, 4 × 6, in a line of the font's height.
+  const RECT ink = InkBounds(*canvas);
+  EXPECT_EQ(ink.left, 10);
+  EXPECT_EQ(ink.right, 14);
+  EXPECT_EQ(ink.top, 10 + (LineHeight() - 6) - (LineHeight() - 6) / 2);
+  EXPECT_EQ(ink.bottom - ink.top, 6);
+  EXPECT_EQ(canvas->PixelAt(11, ink.top), 0xFF0000FFu);
+}
+
+TEST_F(TextTest, ImageItemsNameFileAndResourceType) {
+  resources_.AddImage(L"dot.png", MakeSolidImage(10, 10, 0xFF00FF00));
+  EXPECT_EQ(MarkupWidth(L"<i file='dot.png'>"), 10);
+  EXPECT_EQ(MarkupWidth(L"<i file='dot.png' 2>"), 5);
+}
+
+TEST_F(TextTest, TagsOfUpperCaseLettersAreText) {
+  EXPECT_EQ(MarkupWidth(L"<B>x"), MeasurePlain(L"<B>x", DT_SINGLELINE | DT_NOPREFIX).right);
+}
+
+TEST_F(TextTest, EscapesDrawBracesAndAngleBrackets) {
+  EXPECT_EQ(MarkupWidth(L"<{>"), MeasurePlain(L"{").right);
+  EXPECT_EQ(MarkupWidth(L"<}>"), MeasurePlain(L"}").right);
+  EXPECT_EQ(MarkupWidth(L"{<}"), MeasurePlain(L"<").right);
+  EXPECT_EQ(MarkupWidth(L"{>}"), MeasurePlain(L">").right);
+}
+
+TEST_F(TextTest, RawTextIgnoresTags) {
+  EXPECT_EQ(MarkupWidth(L"<r><b>x</b></r>"),
+            MeasurePlain(L"<b>x</b>", DT_SINGLELINE | DT_NOPREFIX).right);
+  EXPECT_EQ(MarkupWidth(L"<r></r>x"), MarkupWidth(L"x"));
+}
+
+TEST_F(TextTest, LineBreaksParagraphsAndPen) {
+  const int line = LineHeight();
+  EXPECT_EQ(MeasureMarkup(L"a<n>b").bottom, 2 * line);
+  EXPECT_EQ(MeasureMarkup(L"a<n>b", DT_SINGLELINE).bottom, line);
+  EXPECT_EQ(MeasureMarkup(L"a\nb").bottom, 2 * line);
+  EXPECT_EQ(MeasureMarkup(L"<p 10>a</p>").bottom, line + 10);
+  EXPECT_EQ(MeasureMarkup(L"a<p>b</p>c").bottom, 3 * line);
+  EXPECT_EQ(MarkupWidth(L"<x 20>a"), 20 + MarkupWidth(L"a"));
+  EXPECT_EQ(MeasureMarkup(L"<y 30>a").bottom, 30);
+}
+
+TEST_F(TextTest, FontTags) {
+  resources_.AddFont(5, kDefaultFontFace, 24);
+  EXPECT_GT(MeasureMarkup(L"<f 5>a</f>").bottom, LineHeight());
+  // A face name ends at a space; the size defaults to 10; style words ignore case.
+  EXPECT_GT(MeasureMarkup(L"<f Sans 20 bold>a</f>").bottom, MeasureMarkup(L"<f Sans>a</f>").bottom);
+  EXPECT_EQ(MeasureMarkup(L"<f Sans>a</f>").bottom, MeasureMarkup(L"<f Sans 10>a</f>").bottom);
+  EXPECT_EQ(MarkupWidth(L"<f Sans 12 Bold>abcdef</f>"), MarkupWidth(L"<f Sans 12 bold>abcdef</f>"));
+  EXPECT_NE(MarkupWidth(L"<f Sans 12 Bold>abcdef</f>"), MarkupWidth(L"<f Sans 12>abcdef</f>"));
+}
+
+TEST_F(TextTest, WordBreakCutsAtTheLastBreak) {
+  const RECT rect{0, 0, MarkupWidth(L"hello wor"), 100};
+  const RECT measured = MeasureMarkup(L"hello world", DT_WORDBREAK, rect);
+  EXPECT_EQ(measured.bottom, 2 * LineHeight());
+  EXPECT_EQ(measured.right, std::max(MeasurePlain(L"hello ").right, MeasurePlain(L"world").right));
+  // Without word breaks the line takes what fits.
+  EXPECT_EQ(MeasureMarkup(L"hello world", 0, rect).right, MeasurePlain(L"hello wor").right);
+}
+
+TEST_F(TextTest, SelectionPaintsTheSelectedColourBehindText) {
+  auto canvas = DrawMarkup(L"<s>selected</s> plain");
+  EXPECT_EQ(canvas->PixelAt(6, 6), resources_.selectedColor);
+}
+
+TEST_F(TextTest, ALeadingLineFeedStartsWithAnEmptyLine) {
+  const RECT ink = InkBounds(*DrawMarkup(L"\nabc", 0, {0, 0, 200, 60}));
+  EXPECT_GE(ink.top, LineHeight());
+  EXPECT_LT(ink.top, 2 * LineHeight());
+}
+
+TEST_F(TextTest, MeasuringTextThatCannotFitEnds) {
+  const RECT measured = MeasureMarkup(L"abc", DT_END_ELLIPSIS, {0, 0, 3, 100});
+  EXPECT_LE(measured.bottom, 2 * LineHeight());
+}
+
+TEST_F(TextTest, SingleLineCentringUsesTheMeasuredWidth) {
+  const RECT rect{0, 0, 200, 60};
+  const RECT plain = InkBounds(*DrawMarkup(L"<b>centre</b>", DT_SINGLELINE, rect));
+  const RECT centred =
+      InkBounds(*DrawMarkup(L"<b>centre</b>", DT_SINGLELINE | DT_CENTER | DT_VCENTER, rect));
+  const int width = MarkupWidth(L"<b>centre</b>");
+  EXPECT_EQ(centred.left - plain.left, 100 - width / 2);
+  EXPECT_EQ(centred.top - plain.top, 30 - LineHeight() / 2);
+}
+
+TEST_F(TextTest, MarkupNeedsTextResourcesAndARectangle) {
+  RECT links[1];
+  CUIString texts[1];
+  int count = 1;
+  RECT empty{10, 10, 10, 30};
+  CRenderer::DrawMarkupText(*scratch_, &resources_, empty, L"x", 0, links, texts, count, -1, 0);
+  EXPECT_EQ(count, 1);
+  RECT rect{0, 0, 8, 8};
+  CRenderer::DrawMarkupText(*scratch_, nullptr, rect, L"x", 0, links, texts, count, -1, 0);
+  CRenderer::DrawMarkupText(*scratch_, &resources_, rect, nullptr, 0, links, texts, count, -1, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(InkBounds(*scratch_).right, 0);
+}
+
+}  // namespace
+}  // namespace Nimbo
