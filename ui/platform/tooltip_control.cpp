@@ -9,6 +9,8 @@
 namespace Nimbo {
 namespace {
 
+constexpr int kPointerHeight = 20;
+
 struct Tool {
   TOOLINFOW info;
   std::wstring text;
@@ -52,7 +54,9 @@ void ShowTool(WindowRecord& record, TooltipState& state, const Tool& tool) {
   if (state.hasTrackPosition && (tool.info.uFlags & TTF_TRACK)) {
     anchor = state.trackPosition;
   } else {
+    // Below the pointer, as the system places tips that follow the cursor.
     GetCursorPos(&anchor);
+    anchor.y += kPointerHeight;
   }
   record.tooltip->Show(tool.text, anchor, state.maxWidth);
 }

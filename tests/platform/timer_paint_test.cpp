@@ -1,0 +1,261 @@
+// Timers on the virtual clock, WM_PAINT generation and update areas, painting into the
+// window surface, and layered windows.
+#include <atomic>
+#include <thread>
+
+#include "tests/platform/headless_fixture.h"
+
+namespace Nimbo::testing {
+namespace {
+
+class TimerTest : public HeadlessTest {
+ protected:
+  std::vector<WPARAM> TimerIds() {
+    std::vector<WPARAM> ids;
+    for (const MSG& m : Logged(WM_TIMER))
+      ids.push_back(m.wParam);
+    return ids;
+  }
+};
+
+TEST_F(TimerTest, TimersFireWhenTheClockReachesThem) {
+  HWND window = Create({0, 0, 10, 10});
+  Dispatch();
+  EXPECT_EQ(SetTimer(window, 17, 100, nullptr), 17u);
+  EXPECT_EQ(SetTimer(window, 18, 250, nullptr), 18u);
+  backend_->AdvanceClock(99);
+  Dispatch();
+  EXPECT_TRUE(TimerIds().empty());
+  backend_->AdvanceClock(1);
+  Dispatch();
+  EXPECT_EQ(TimerIds(), (std::vector<WPARAM>{17}));
+  backend_->AdvanceClock(150);
+  Dispatch();
+  EXPECT_EQ(TimerIds(), (std::vector<WPARAM>{17, 17, 18}));  // the one due first comes first
+}
+
+TEST_F(TimerTest, AnOverdueTimerFiresOnceAndKeepsItsInterval) {
+  HWND window = Create({0, 0, 10, 10});
+  Dispatch();
+  SetTimer(window, 1, 100, nullptr);
+  backend_->AdvanceClock(1000);
+  Dispatch();
+  EXPECT_EQ(TimerIds().size(), 1u);
+  backend_->AdvanceClock(99);
+  Dispatch();
+  EXPECT_EQ(TimerIds().size(), 1u);
+  backend_->AdvanceClock(1);
+  Dispatch();
+  EXPECT_EQ(TimerIds().size(), 2u);
+}
+
+TEST_F(TimerTest, SettingAgainReplacesAndKillingStops) {
+  HWND window = Create({0, 0, 10, 10});
+  Dispatch();
+  SetTimer(window, 0, 100, nullptr);  // id 0 is a valid timer of a window
+  backend_->AdvanceClock(50);
+  SetTimer(window, 0, 100, nullptr);  // starts over
+  backend_->AdvanceClock(60);
+  Dispatch();
+  EXPECT_TRUE(TimerIds().empty());
+  backend_->AdvanceClock(40);
+  Dispatch();
+  EXPECT_EQ(TimerIds(), (std::vector<WPARAM>{0}));
+  EXPECT_TRUE(KillTimer(window, 0));
+  EXPECT_FALSE(KillTimer(window, 0));
+  backend_->AdvanceClock(500);
+  Dispatch();
+  EXPECT_EQ(TimerIds().size(), 1u);
+}
+
+TEST_F(TimerTest, TimersLeaveWithTheirWindow) {
+  HWND window = Create({0, 0, 10, 10});
+  SetTimer(window, 3, 10, nullptr);
+  DestroyWindow(window);
+  backend_->AdvanceClock(100);
+  MSG message;
+  EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+TEST_F(TimerTest, ThreadTimersCallTheirProcedure) {
+  static int calls = 0;
+  calls = 0;
+  const UINT_PTR id = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
+  ASSERT_NE(id, 0u);
+  backend_->AdvanceClock(20);
+  Dispatch();
+  EXPECT_EQ(calls, 1);
+  KillTimer(nullptr, id);
+}
+
+TEST_F(TimerTest, PostedMessagesAndPaintsComeBeforeTimers) {
+  HWND window = Create({0, 0, 10, 10});
+  Dispatch();
+  SetTimer(window, 5, 10, nullptr);
+  backend_->AdvanceClock(10);
+  InvalidateRect(window, nullptr, 0);
+  PostMessageW(window, WM_USER, 0, 0);
+  ClearLog();
+  Dispatch();
+  std::vector<UINT> kinds;
+  for (UINT kind : LoggedKinds(window)) {
+    if (kind == WM_USER || kind == WM_PAINT || kind == WM_TIMER) kinds.push_back(kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(TimerTest, AdvancingTheClockWakesAWaitingLoop) {
+  HWND window = Create({0, 0, 10, 10});
+  Dispatch();
+  SetTimer(window, 9, 5000, nullptr);
+  std::thread clock([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend_->AdvanceClock(5000);
+  });
+  MSG message;
+  ASSERT_GT(GetMessageW(&message, nullptr, 0, 0), 0);
+  clock.join();
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(message.wParam, 9u);
+}
+
+class PaintTest : public HeadlessTest {
+ protected:
+  // Paints the update area in `color` when asked to.
+  void PaintWith(HWND window, uint32_t color) {
+    Handle(window,
+           [this, color](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+             if (message != WM_PAINT) return std::nullopt;
+             PAINTSTRUCT paint;
+             Canvas* canvas = BeginPaint(hwnd, &paint);
+             painted_.push_back(paint.rcPaint);
+             cairo_set_source_rgba(canvas->Cairo(), ((color >> 16) & 0xFF) / 255.0,
+                                   ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0, 1.0);
+             cairo_paint(canvas->Cairo());
+             EndPaint(hwnd, &paint);
+             return 0;
+           });
+  }
+  std::vector<RECT> painted_;
+};
+
+TEST_F(PaintTest, InvalidatedAreasArePaintedOnceTheQueueIsEmpty) {
+  HWND window = Create({0, 0, 200, 100});
+  PaintWith(window, 0xFF0000);
+  Dispatch();
+  ASSERT_EQ(painted_.size(), 1u);
+  EXPECT_EQ(painted_[0], (RECT{0, 0, 200, 100}));  // showing paints everything
+  painted_.clear();
+  const RECT first{10, 10, 20, 20};
+  const RECT second{50, 5, 60, 15};
+  InvalidateRect(window, &first, 0);
+  InvalidateRect(window, &second, 0);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(window, &update, 0));
+  EXPECT_EQ(update, (RECT{10, 5, 60, 20}));
+  Dispatch();
+  ASSERT_EQ(painted_.size(), 1u);
+  EXPECT_EQ(painted_[0], (RECT{10, 5, 60, 20}));
+  EXPECT_FALSE(GetUpdateRect(window, &update, 0));
+}
+
+TEST_F(PaintTest, ValidatedAreasAreNotPainted) {
+  HWND window = Create({0, 0, 200, 100});
+  PaintWith(window, 0xFF0000);
+  Dispatch();
+  painted_.clear();
+  InvalidateRect(window, nullptr, 0);
+  const RECT top{0, 0, 200, 40};
+  ValidateRect(window, &top);
+  RECT update;
+  GetUpdateRect(window, &update, 0);
+  EXPECT_EQ(update, (RECT{0, 40, 200, 100}));
+  ValidateRect(window, nullptr);
+  Dispatch();
+  EXPECT_TRUE(painted_.empty());
+}
+
+TEST_F(PaintTest, HiddenWindowsAreNotPaintedUntilShown) {
+  HWND window = Create({0, 0, 50, 50}, WS_POPUP);
+  PaintWith(window, 0xFF0000);
+  InvalidateRect(window, nullptr, 0);
+  Dispatch();
+  EXPECT_TRUE(painted_.empty());
+  ShowWindow(window, SW_SHOWNA);
+  Dispatch();
+  EXPECT_EQ(painted_.size(), 1u);
+}
+
+TEST_F(PaintTest, PaintedPixelsAreReadableFromTheWindowSurface) {
+  HWND window = Create({0, 0, 40, 30});
+  PaintWith(window, 0x2080C0);
+  Dispatch();
+  EXPECT_EQ(backend_->PixelAt(window, 5, 5), 0xFF2080C0u);
+  EXPECT_EQ(backend_->PixelAt(window, 39, 29), 0xFF2080C0u);
+  EXPECT_EQ(backend_->PixelAt(window, 40, 0), 0u);
+  ASSERT_NE(GetWindowSurface(window), nullptr);
+  EXPECT_EQ(GetWindowSurface(window)->PixelAt(1, 1), 0xFF2080C0u);
+
+  PaintWith(window, 0x00FF00);
+  const RECT corner{0, 0, 10, 10};
+  InvalidateRect(window, &corner, 0);
+  Dispatch();
+  EXPECT_EQ(backend_->PixelAt(window, 5, 5), 0xFF00FF00u);    // repainted
+  EXPECT_EQ(backend_->PixelAt(window, 20, 20), 0xFF2080C0u);  // outside the clip: kept
+}
+
+TEST_F(PaintTest, ChildWindowsPaintAtTheirPlaceInTheTopLevelSurface) {
+  HWND top = Create({0, 0, 100, 100});
+  PaintWith(top, 0x000000);
+  Dispatch();
+  HWND child = Create({20, 30, 40, 50}, WS_CHILD | WS_VISIBLE, 0, top);
+  PaintWith(child, 0xFFFFFF);
+  Dispatch();
+  EXPECT_EQ(backend_->PixelAt(top, 25, 35), 0xFFFFFFFFu);
+  EXPECT_EQ(backend_->PixelAt(top, 45, 35), 0xFF000000u);  // outside the child
+  EXPECT_EQ(backend_->PixelAt(top, 19, 35), 0xFF000000u);
+}
+
+TEST_F(PaintTest, EraseIsAskedForWhenTheAreaWasInvalidatedWithIt) {
+  HWND window = Create({0, 0, 50, 50});
+  PaintWith(window, 0x000000);
+  Dispatch();
+  ClearLog();
+  InvalidateRect(window, nullptr, 0);
+  Dispatch();
+  EXPECT_TRUE(Logged(WM_ERASEBKGND).empty());
+  InvalidateRect(window, nullptr, 1);
+  Dispatch();
+  EXPECT_EQ(Logged(WM_ERASEBKGND).size(), 1u);
+}
+
+TEST_F(PaintTest, LayeredWindowsShowWhatUpdateLayeredWindowGave) {
+  HWND window = Create({0, 0, 10, 10}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  PaintWith(window, 0xFF0000);
+  auto source = Canvas::CreateOffscreen(30, 20);
+  source->Pixels()[0] = 0x80400000;  // premultiplied half-transparent red
+  source->Pixels()[1] = 0xFF00FF00;
+  source->MarkDirty();
+  const POINT destination{100, 200};
+  const SIZE size{30, 20};
+  const POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(window, &destination, &size, source.get(), &origin, 0, &blend,
+                                  ULW_ALPHA));
+  Dispatch();  // painting a layered window does not overwrite what it shows
+  EXPECT_EQ(backend_->Window(window)->bounds, (RECT{100, 200, 130, 220}));
+  EXPECT_EQ(backend_->PixelAt(window, 0, 0), 0x80400000u);
+  EXPECT_EQ(backend_->PixelAt(window, 1, 0), 0xFF00FF00u);
+  EXPECT_EQ(backend_->PixelAt(window, 5, 5), 0u);
+
+  blend.SourceConstantAlpha = 128;
+  UpdateLayeredWindow(window, nullptr, nullptr, source.get(), &origin, 0, &blend, ULW_ALPHA);
+  EXPECT_EQ(backend_->PixelAt(window, 1, 0) >> 24, 0x80u);
+
+  HWND plain = Create({0, 0, 10, 10});
+  EXPECT_FALSE(
+      UpdateLayeredWindow(plain, nullptr, nullptr, source.get(), &origin, 0, &blend, ULW_ALPHA));
+}
+
+}  // namespace
+}  // namespace Nimbo::testing
