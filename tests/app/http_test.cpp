@@ -73,6 +73,28 @@ TEST_F(HttpTest, GetTextIgnoresTheStatus) {
   EXPECT_EQ(*body, R"({"code":500,"msg":"internal server error"})");
 }
 
+TEST_F(HttpTest, UnknownFaultsAreRefused) {
+  EXPECT_EQ(HttpGetText(SearchUrl("&fault=bogus"), nullptr, 0),
+            R"({"code":400,"msg":"unknown fault"})");
+}
+
+TEST_F(HttpTest, ServerWideFaultSparesTheProbe) {
+  testing::DemoServer garbled({"--fault", "garbage"});
+  ASSERT_TRUE(garbled.IsRunning()) << garbled.Error();
+  std::string key = AppSettings().catalogueAppKey;
+  std::optional<std::string> answer =
+      HttpGetText(garbled.CatalogueUrl() + "search?app_key=" + key, nullptr, 0);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->substr(0, 6), "<html>");
+  EXPECT_EQ(
+      HttpGetText(garbled.CatalogueUrl() + "search?app_key=" + key + "&fault=none", nullptr, 0)
+          .value_or("")
+          .substr(0, 12),
+      R"({"code":200,)");
+  EXPECT_EQ(HttpGetText(garbled.BaseUrl(), nullptr, 0).value_or("").substr(0, 16),
+            "lumo-demo-server");
+}
+
 TEST_F(HttpTest, GetTextGivesNothingWithoutAWholeBody) {
   const std::string urls[] = {
       Url("nothing-here"),           // 404 with an empty body
