@@ -15,6 +15,7 @@
 #include "app/page_scripts.h"
 #include "app/settings.h"
 #include "tests/app/demo_server_fixture.h"
+#include "tests/app/page_json_counting.h"
 #include "tools/demo-server/catalogue_query.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/text_encoding.h"
@@ -22,6 +23,8 @@
 
 namespace lumo {
 namespace {
+
+using testing::ProductsIn;
 
 constexpr Nimbo::UINT kMarker = Nimbo::WM_USER + 1;  // posted by the test itself
 
@@ -31,15 +34,6 @@ struct Received {
   std::optional<std::string> text;  // the posted page JSON
   std::wstring script;              // what the window runs in the page
 };
-
-size_t ProductsIn(const std::string& pageJson) {
-  size_t count = 0;
-  for (size_t at = pageJson.find("\"itemId\""); at != std::string::npos;
-       at = pageJson.find("\"itemId\"", at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class PageRequestTest : public ::testing::Test {
  protected:

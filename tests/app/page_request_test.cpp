@@ -8,10 +8,13 @@
 #include "app/app_messages.h"
 #include "app/catalog.h"
 #include "app/page_scripts.h"
+#include "tests/app/page_json_counting.h"
 #include "tools/demo-server/catalogue_query.h"
 
 namespace lumo {
 namespace {
+
+using testing::ProductsIn;
 
 const CHaoDanCatalog& Catalog() {
   static const CHaoDanCatalog catalog("mm_1_2_3", "http://127.0.0.1:1/api/v1/");
@@ -26,15 +29,6 @@ std::string Answer(int total, size_t count) {
   for (size_t i = 0; i < count; ++i)
     result.products.push_back(&products.at(i));
   return lumo_demo::AnswerJson(result, 1, "http://127.0.0.1:1/pictures/");
-}
-
-size_t ProductsIn(const std::string& pageJson) {
-  size_t count = 0;
-  for (size_t at = pageJson.find("\"itemId\""); at != std::string::npos;
-       at = pageJson.find("\"itemId\"", at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 constexpr char kBase[] = "http://127.0.0.1:1/api/v1/search?app_key=k";
