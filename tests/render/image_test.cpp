@@ -142,18 +142,24 @@ TEST_F(ImageLoading, MissingImagesGiveNothing) {
   EXPECT_EQ(CRenderer::DecodeImageById(999, L"PNG", 0), nullptr);
 }
 
+// A description, its modifier and what the record must hold; unnamed fields keep their
+// defaults.
 struct DescriptionCase {
   const char* name;
   const UIChar* description;
-  const UIChar* modifier;
-  const UIChar* imageName;
-  RECT dest, source, corner;
-  DWORD mask;
-  BYTE fade;
-  bool hole, xtiled, ytiled;
+  const UIChar* modifier = nullptr;
+  const UIChar* imageName = L"a.png";
+  RECT dest{}, source{}, corner{};
+  DWORD mask = 0;
+  BYTE fade = 255;
+  bool hole = false, xtiled = false, ytiled = false;
 };
 
 class ImageDescriptionParsing : public ::testing::TestWithParam<DescriptionCase> {};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 TEST_P(ImageDescriptionParsing, FillsTheRecord) {
   const DescriptionCase& c = GetParam();
@@ -163,12 +169,9 @@ TEST_P(ImageDescriptionParsing, FillsTheRecord) {
   EXPECT_EQ(record.description, c.description);
   EXPECT_EQ(record.modifier, c.modifier);
   EXPECT_EQ(record.imageName, c.imageName);
-  auto same = [](const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-  };
-  EXPECT_TRUE(same(record.dest, c.dest));
-  EXPECT_TRUE(same(record.source, c.source));
-  EXPECT_TRUE(same(record.corner, c.corner));
+  EXPECT_TRUE(SameRect(record.dest, c.dest));
+  EXPECT_TRUE(SameRect(record.source, c.source));
+  EXPECT_TRUE(SameRect(record.corner, c.corner));
   EXPECT_EQ(record.mask, c.mask);
   EXPECT_EQ(record.fade, c.fade);
   EXPECT_EQ(record.hole, c.hole);
@@ -178,151 +181,46 @@ TEST_P(ImageDescriptionParsing, FillsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageDescriptionParsing,
-    ::testing::Values(DescriptionCase{"BareName",
-                                      L"main/shadow.png",
-                                      nullptr,
-                                      L"main/shadow.png",
-                                      {},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"FileAndCorner",
-                                      L"res='common/button_normal.png' corner='4,4,4,4'",
-                                      nullptr,
-                                      L"common/button_normal.png",
-                                      {},
-                                      {},
-                                      {4, 4, 4, 4},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"TwoSpacesStillSeparate",
-                                      L"file='a.png'  dest='1,2,3,4'",
-                                      nullptr,
-                                      L"a.png",
-                                      {1, 2, 3, 4},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"CommaEndsTheScan",
-                                      L"file='a.png',dest='1,2,3,4'",
-                                      nullptr,
-                                      L"a.png",
-                                      {},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{
-                          "FadeKeepsLowByteAndBoolsIgnoreCase",
-                          L"file='a.png' fade='300' hole='TRUE' xtiled='yes' ytiled='True'",
-                          nullptr,
-                          L"a.png",
-                          {},
-                          {},
-                          {},
-                          0,
-                          44,
-                          true,
-                          false,
-                          true},
-                      DescriptionCase{"MaskWithAndWithoutHash",
-                                      L"file='a.png' mask='#FFFF00FF'",
-                                      L"source='0,0,10,20' mask='ff00ff'",
-                                      L"a.png",
-                                      {},
-                                      {0, 0, 10, 20},
-                                      {},
-                                      0xFF00FF,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"ModifierOverridesDescription",
-                                      L"file='a.png' dest='1,1,1,1'",
-                                      L"dest='5,6,7,8' file='b.png'",
-                                      L"b.png",
-                                      {5, 6, 7, 8},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"EmptyValueChangesNothing",
-                                      L"file='' corner=''",
-                                      nullptr,
-                                      L"file='' corner=''",
-                                      {},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"SpacesAroundEquals",
-                                      L"file = 'a.png' corner =  '1,2,3,4'",
-                                      nullptr,
-                                      L"a.png",
-                                      {},
-                                      {},
-                                      {1, 2, 3, 4},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"MissingQuoteKeepsWhatCameBefore",
-                                      L"file='a.png' corner='1,2,3,4",
-                                      nullptr,
-                                      L"a.png",
-                                      {},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"ShortNumberListsLeaveZeros",
-                                      L"file='a.png' corner='3,4'",
-                                      nullptr,
-                                      L"a.png",
-                                      {},
-                                      {},
-                                      {3, 4, 0, 0},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false},
-                      DescriptionCase{"KeysAreCaseSensitive",
-                                      L"FILE='a.png' file='b.png' Corner='1,1,1,1'",
-                                      nullptr,
-                                      L"b.png",
-                                      {},
-                                      {},
-                                      {},
-                                      0,
-                                      255,
-                                      false,
-                                      false,
-                                      false}),
+    ::testing::Values(
+        DescriptionCase{
+            .name = "BareName", .description = L"main/shadow.png", .imageName = L"main/shadow.png"},
+        DescriptionCase{.name = "FileAndCorner",
+                        .description = L"res='common/button_normal.png' corner='4,4,4,4'",
+                        .imageName = L"common/button_normal.png",
+                        .corner = {4, 4, 4, 4}},
+        DescriptionCase{.name = "TwoSpacesStillSeparate",
+                        .description = L"file='a.png'  dest='1,2,3,4'",
+                        .dest = {1, 2, 3, 4}},
+        DescriptionCase{.name = "CommaEndsTheScan", .description = L"file='a.png',dest='1,2,3,4'"},
+        DescriptionCase{
+            .name = "FadeKeepsLowByteAndBoolsIgnoreCase",
+            .description = L"file='a.png' fade='300' hole='TRUE' xtiled='yes' ytiled='True'",
+            .fade = 44,
+            .hole = true,
+            .ytiled = true},
+        DescriptionCase{.name = "MaskWithAndWithoutHash",
+                        .description = L"file='a.png' mask='#FFFF00FF'",
+                        .modifier = L"source='0,0,10,20' mask='ff00ff'",
+                        .source = {0, 0, 10, 20},
+                        .mask = 0xFF00FF},
+        DescriptionCase{.name = "ModifierOverridesDescription",
+                        .description = L"file='a.png' dest='1,1,1,1'",
+                        .modifier = L"dest='5,6,7,8' file='b.png'",
+                        .imageName = L"b.png",
+                        .dest = {5, 6, 7, 8}},
+        DescriptionCase{.name = "EmptyValueChangesNothing",
+                        .description = L"file='' corner=''",
+                        .imageName = L"file='' corner=''"},
+        DescriptionCase{.name = "SpacesAroundEquals",
+                        .description = L"file = 'a.png' corner =  '1,2,3,4'",
+                        .corner = {1, 2, 3, 4}},
+        DescriptionCase{.name = "MissingQuoteKeepsWhatCameBefore",
+                        .description = L"file='a.png' corner='1,2,3,4"},
+        DescriptionCase{.name = "ShortNumberListsLeaveZeros",
+                        .description = L"file='a.png' corner='3,4'",
+                        .corner = {3, 4, 0, 0}},
+        DescriptionCase{.name = "KeysAreCaseSensitive",
+                        .description = L"FILE='x.png' file='a.png' Corner='1,1,1,1'"}),
     [](const ::testing::TestParamInfo<DescriptionCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -204,30 +204,47 @@ class DescribedImages : public ::testing::Test {
   static constexpr RECT kAll{0, 0, 40, 40};
 };
 
-TEST_F(DescribedImages, DestIsLimitedToTheItem) {
-  const RECT item{5, 5, 15, 15};
-  EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, item, kAll,
-                                             L"file='red.png' dest='0,0,20,20'", nullptr));
-  EXPECT_EQ(canvas_->PixelAt(5, 5), 0xFFFF0000u);
-  EXPECT_EQ(canvas_->PixelAt(14, 14), 0xFFFF0000u);
-  EXPECT_EQ(canvas_->PixelAt(15, 15), kWhite);
-  EXPECT_EQ(canvas_->PixelAt(4, 4), kWhite);
+struct PlacementCase {
+  const char* name;
+  RECT item;
+  const UIChar* description;
+  const UIChar* modifier;
+  RECT painted;  // where the red image must land; white everywhere else
+};
+
+class DescribedImagePlacement : public DescribedImages,
+                                public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(DescribedImagePlacement, LandsWhereItsRecordSays) {
+  const PlacementCase& c = GetParam();
+  EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, c.item, kAll,
+                                             c.description, c.modifier));
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside =
+          x >= c.painted.left && x < c.painted.right && y >= c.painted.top && y < c.painted.bottom;
+      ASSERT_EQ(canvas_->PixelAt(x, y), inside ? 0xFFFF0000u : kWhite) << x << "," << y;
+    }
+  }
 }
 
-TEST_F(DescribedImages, DestOffsetsIntoTheItem) {
-  EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, {10, 10, 30, 30}, kAll,
-                                             L"red.png", L"dest='2,3,6,8'"));
-  EXPECT_EQ(canvas_->PixelAt(12, 13), 0xFFFF0000u);
-  EXPECT_EQ(canvas_->PixelAt(15, 17), 0xFFFF0000u);
-  EXPECT_EQ(canvas_->PixelAt(16, 17), kWhite);
-  EXPECT_EQ(canvas_->PixelAt(11, 13), kWhite);
-}
-
-TEST_F(DescribedImages, SourceIsClampedToTheImage) {
-  EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, {0, 0, 8, 8}, kAll,
-                                             L"file='red.png' source='0,0,100,100'", nullptr));
-  EXPECT_EQ(canvas_->PixelAt(7, 7), 0xFFFF0000u);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, DescribedImagePlacement,
+                         ::testing::Values(PlacementCase{"DestIsLimitedToTheItem",
+                                                         {5, 5, 15, 15},
+                                                         L"file='red.png' dest='0,0,20,20'",
+                                                         nullptr,
+                                                         {5, 5, 15, 15}},
+                                           PlacementCase{"DestOffsetsIntoTheItem",
+                                                         {10, 10, 30, 30},
+                                                         L"red.png",
+                                                         L"dest='2,3,6,8'",
+                                                         {12, 13, 16, 18}},
+                                           PlacementCase{"SourceIsClampedToTheImage",
+                                                         {0, 0, 8, 8},
+                                                         L"file='red.png' source='0,0,100,100'",
+                                                         nullptr,
+                                                         {0, 0, 8, 8}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DescribedImages, AnswersWhetherTheImageCouldBeHad) {
   const RECT item{0, 0, 10, 10};

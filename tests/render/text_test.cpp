@@ -71,6 +71,27 @@ class TextTest : public ::testing::Test {
   }
   int MarkupWidth(const UIChar* text) { return MeasureMarkup(text).right; }
 
+  // Draws markup with room for `capacity` links.
+  struct Links {
+    std::unique_ptr<Canvas> canvas;
+    std::vector<RECT> rects;
+    std::vector<CUIString> texts;
+    int count = 0;
+  };
+  Links DrawLinks(const UIChar* text, RECT rect, int capacity, UINT format = 0,
+                  DWORD color = 0xFF000000, std::vector<RECT> previous = {},
+                  std::vector<CUIString> previousTexts = {}) {
+    Links links;
+    links.canvas = MakeCanvas(rect.right + 4, rect.bottom + 4);
+    links.rects = previous.empty() ? std::vector<RECT>(capacity) : std::move(previous);
+    links.texts =
+        previousTexts.empty() ? std::vector<CUIString>(capacity) : std::move(previousTexts);
+    links.count = capacity;
+    CRenderer::DrawMarkupText(*links.canvas, &resources_, rect, text, color, links.rects.data(),
+                              links.texts.data(), links.count, -1, format);
+    return links;
+  }
+
   TestResources resources_;
   std::unique_ptr<Canvas> scratch_ = MakeCanvas(8, 8);
 };
@@ -203,55 +224,37 @@ TEST_F(TextTest, FontsOfTheResourcesAreUsed) {
 // ---- Markup text ---------------------------------------------------------------------
 
 TEST_F(TextTest, LinkRecordsItsRectangleAndText) {
-  RECT links[2];
-  CUIString texts[2];
-  int count = 2;
-  RECT rect{10, 20, 190, 60};
-  auto canvas = MakeCanvas(200, 64);
-  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a shop/item?id=7>link</a> tail",
-                            0xFF000000, links, texts, count, -1, 0);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(texts[0], L"shop/item?id=7");
-  EXPECT_EQ(links[0].left, 10);
-  EXPECT_EQ(links[0].top, 20);
-  EXPECT_EQ(links[0].right, 10 + MarkupWidth(L"<u>link</u>"));
-  EXPECT_EQ(links[0].bottom, 20 + LineHeight());
+  const Links links = DrawLinks(L"<a shop/item?id=7>link</a> tail", {10, 20, 190, 60}, 2);
+  ASSERT_EQ(links.count, 1);
+  EXPECT_EQ(links.texts[0], L"shop/item?id=7");
+  EXPECT_EQ(links.rects[0].left, 10);
+  EXPECT_EQ(links.rects[0].top, 20);
+  EXPECT_EQ(links.rects[0].right, 10 + MarkupWidth(L"<u>link</u>"));
+  EXPECT_EQ(links.rects[0].bottom, 20 + LineHeight());
 }
 
 TEST_F(TextTest, WrappedLinkGivesARectanglePerLine) {
-  RECT links[4];
-  CUIString texts[4];
-  int count = 4;
-  RECT rect{0, 0, 120, 64};
-  auto canvas = MakeCanvas(120, 64);
-  CRenderer::DrawMarkupText(*canvas, &resources_, rect,
-                            L"Go to <a coupon>the coupon page of the product</a> now", 0xFF000000,
-                            links, texts, count, -1, DT_WORDBREAK);
-  ASSERT_EQ(count, 2);
-  EXPECT_EQ(texts[0], L"coupon");
-  EXPECT_EQ(texts[1], L"coupon");
-  EXPECT_GT(links[0].left, 0);
-  EXPECT_LE(links[0].right, 120);
-  EXPECT_EQ(links[0].bottom, LineHeight());
-  EXPECT_EQ(links[1].left, 0);
-  EXPECT_EQ(links[1].top, LineHeight());
-  EXPECT_EQ(links[1].bottom, 2 * LineHeight());
+  const Links links = DrawLinks(L"Go to <a coupon>the coupon page of the product</a> now",
+                                {0, 0, 120, 64}, 4, DT_WORDBREAK);
+  ASSERT_EQ(links.count, 2);
+  EXPECT_EQ(links.texts[0], L"coupon");
+  EXPECT_EQ(links.texts[1], L"coupon");
+  EXPECT_GT(links.rects[0].left, 0);
+  EXPECT_LE(links.rects[0].right, 120);
+  EXPECT_EQ(links.rects[0].bottom, LineHeight());
+  EXPECT_EQ(links.rects[1].left, 0);
+  EXPECT_EQ(links.rects[1].top, LineHeight());
+  EXPECT_EQ(links.rects[1].bottom, 2 * LineHeight());
 }
 
 TEST_F(TextTest, FullLinkArraysStopRecordingButTextIsDrawn) {
-  RECT links[1];
-  CUIString texts[1];
-  int count = 1;
-  RECT rect{0, 0, 200, 40};
-  auto canvas = MakeCanvas(200, 40);
-  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a one>first</a> <a two>second</a>",
-                            0xFF000000, links, texts, count, -1, 0);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(texts[0], L"one");
-  EXPECT_GT(InkBounds(*canvas).right, MarkupWidth(L"<u>first second</u>") - 4);
+  const Links links = DrawLinks(L"<a one>first</a> <a two>second</a>", {0, 0, 200, 40}, 1);
+  EXPECT_EQ(links.count, 1);
+  EXPECT_EQ(links.texts[0], L"one");
+  EXPECT_GT(InkBounds(*links.canvas).right, MarkupWidth(L"<u>first second</u>") - 4);
 }
 
-// Whether some ink pixel leans to blue (true) or to red (false).
+// Whether the ink leans to blue (true) or to red (false).
 bool InkIsBlue(const Canvas& canvas) {
   int blue = 0, red = 0;
   for (uint32_t pixel : testing::PixelsIn(canvas, {0, 0, canvas.Width(), canvas.Height()})) {
@@ -264,22 +267,12 @@ bool InkIsBlue(const Canvas& canvas) {
 }
 
 TEST_F(TextTest, LinksUseTheLinkColourAndTheHoverColourUnderTheMouse) {
-  RECT links[1];
-  CUIString texts[1];
-  int count = 1;
-  RECT rect{0, 0, 200, 40};
-  auto canvas = MakeCanvas(200, 40);
-  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a x>link</a>", 0, links, texts, count,
-                            -1, 0);
-  EXPECT_TRUE(InkIsBlue(*canvas));
-
-  resources_.mouse = {links[0].left + 2, links[0].top + 2};
-  canvas = MakeCanvas(200, 40);
-  rect = {0, 0, 200, 40};
-  count = 1;
-  CRenderer::DrawMarkupText(*canvas, &resources_, rect, L"<a x>link</a>", 0, links, texts, count,
-                            -1, 0);
-  EXPECT_FALSE(InkIsBlue(*canvas));
+  const RECT rect{0, 0, 200, 40};
+  const Links first = DrawLinks(L"<a x>link</a>", rect, 1, 0, 0);
+  EXPECT_TRUE(InkIsBlue(*first.canvas));
+  resources_.mouse = {first.rects[0].left + 2, first.rects[0].top + 2};
+  const Links hovered = DrawLinks(L"<a x>link</a>", rect, 1, 0, 0, first.rects, first.texts);
+  EXPECT_FALSE(InkIsBlue(*hovered.canvas));
 }
 
 TEST_F(TextTest, NestedBoldPushesNothingSoItsCloseEndsTheOuterBold) {

@@ -31,17 +31,12 @@ class PiecePainter {
   // The piece's source stretched over its destination.
   void Stretch(const Piece& piece) const {
     cairo_surface_t* part = SubSurface(piece.source);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, double(WidthOf(piece.source)) / WidthOf(piece.dest),
                             double(HeightOf(piece.source)) / HeightOf(piece.dest));
     cairo_matrix_translate(&matrix, -piece.dest.left, -piece.dest.top);
-    cairo_pattern_set_matrix(pattern, &matrix);
     // Sampling never reaches beyond the piece, so neighbouring pieces do not bleed in.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    Paint(pattern, piece.dest);
-    cairo_pattern_destroy(pattern);
+    PaintSurface(part, matrix, CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, piece.dest);
     cairo_surface_destroy(part);
   }
 
@@ -61,27 +56,18 @@ class PiecePainter {
           .Stretch({piece.source, {0, 0, tileWidth, tileHeight}});
       cairo_destroy(tileCr);
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, -piece.dest.left, -piece.dest.top);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    Paint(pattern, piece.dest);
-    cairo_pattern_destroy(pattern);
+    PaintSurface(tile, matrix, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST, piece.dest);
     cairo_surface_destroy(tile);
   }
 
   // The part of the source at the destination's position, 1:1, limited to `area`.
   void Copy(const Piece& piece, const RECT& area) const {
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image_);
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, piece.source.left - piece.dest.left,
                                 piece.source.top - piece.dest.top);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    Paint(pattern, area);
-    cairo_pattern_destroy(pattern);
+    PaintSurface(image_, matrix, CAIRO_EXTEND_NONE, CAIRO_FILTER_NEAREST, area);
   }
 
  private:
@@ -89,7 +75,13 @@ class PiecePainter {
     return cairo_surface_create_for_rectangle(image_, r.left, r.top, WidthOf(r), HeightOf(r));
   }
 
-  void Paint(cairo_pattern_t* pattern, const RECT& area) const {
+  // Paints `surface`, placed by `matrix` (from canvas to surface space), inside `area`.
+  void PaintSurface(cairo_surface_t* surface, const cairo_matrix_t& matrix, cairo_extend_t extend,
+                    cairo_filter_t filter, const RECT& area) const {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, extend);
+    cairo_pattern_set_filter(pattern, filter);
     cairo_save(cr_);
     AddRectPath(cr_, area);
     cairo_clip(cr_);
@@ -100,6 +92,7 @@ class PiecePainter {
     else
       cairo_paint(cr_);
     cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
   }
 
   cairo_t* cr_;
