@@ -36,7 +36,8 @@ pids+=("$DBUS_SESSION_BUS_PID")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  # openbox announces itself before it is ready; the work area comes last.
+  xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && break
   sleep 0.05
 done
 
