@@ -2,7 +2,6 @@
 // server into the picture cache, the token from its gateway, the payload goes onto the
 // clipboard and the window hears UM_COPY_DONE.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,14 +13,10 @@
 #include <vector>
 
 #include "app/app_messages.h"
-#include "app/catalog.h"
 #include "app/http.h"
-#include "app/openplatform/share_token.h"
 #include "app/product_actions.h"
-#include "app/settings.h"
-#include "tests/app/demo_server_fixture.h"
+#include "tests/openplatform/copy_test_environment.h"
 #include "tests/openplatform/gbk_texts.h"
-#include "tools/demo-server/sample_catalogue.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
@@ -48,28 +43,14 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
 
 class CopyActionTest : public ::testing::Test {
  protected:
-  // The settings point the picture cache into a fresh folder (two levels that do not
-  // exist yet) and the gateway at the demo server, which reads the same file.
-  static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "lumo-copy-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = new fs::path(pattern);
-    fs::path config = *root_ / "lumo.conf";
-    std::ofstream(config) << "picture_cache=" << (*root_ / "cache" / "imgs").string() << "/\n";
-    ::setenv("LUMO_CONFIG", config.c_str(), 1);
-    server_ = new testing::DemoServer();
-    std::ofstream(config, std::ios::app) << "top_gateway_url=" << server_->GatewayUrl() << "\n";
-    catalog_ = new CHaoDanCatalog(AppSettings().affiliatePid, server_->CatalogueUrl());
-  }
+  static void SetUpTestSuite() { env_ = new CopyTestEnvironment(); }
   static void TearDownTestSuite() {
-    delete catalog_;
-    delete server_;
-    fs::remove_all(*root_);
-    delete root_;
+    delete env_;
+    env_ = nullptr;
   }
 
   void SetUp() override {
-    ASSERT_TRUE(server_->IsRunning()) << server_->Error();
+    ASSERT_TRUE(env_->Server().IsRunning()) << env_->Server().Error();
     backend_ = &Nimbo::HeadlessBackend::Install();
     Nimbo::WNDCLASSW windowClass;
     windowClass.lpfnWndProc = Procedure;
@@ -83,7 +64,7 @@ class CopyActionTest : public ::testing::Test {
   }
   void TearDown() override {
     if (Nimbo::IsWindow(window_)) Nimbo::DestroyWindow(window_);
-    fs::remove_all(*root_ / "cache");
+    fs::remove_all(env_->Root() / "cache");
   }
 
   static Nimbo::LRESULT Procedure(Nimbo::HWND window, Nimbo::UINT message, Nimbo::WPARAM wParam,
@@ -95,7 +76,13 @@ class CopyActionTest : public ::testing::Test {
     return 0;
   }
 
-  // Runs the window thread's queue until `count` copies have ended; false after 30 s.
+  // Starts a copy and runs the window thread's queue until it has ended; false after 30 s.
+  bool Copy(const Product& p) {
+    copiesDone_ = 0;
+    EXPECT_EQ(env_->Catalog().CopyProduct(window_, CopyTestEnvironment::Message(p)),
+              kCopyStartedText);
+    return WaitForCopies(1);
+  }
   static bool WaitForCopies(int count) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (copiesDone_ < count) {
@@ -117,129 +104,75 @@ class CopyActionTest : public ::testing::Test {
     Nimbo::SetClipboardData(Nimbo::CF_TEXT, kSentinel, sizeof kSentinel);
     Nimbo::CloseClipboard();
   }
-
-  std::string Clipboard(const wchar_t* format) const {
-    std::optional<std::vector<uint8_t>> data = backend_->ClipboardData(format);
+  std::string QQClipboard() const {
+    std::optional<std::vector<uint8_t>> data = backend_->ClipboardData(L"QQ_RichEdit_Format");
     return data ? std::string(data->begin(), data->end()) : std::string("<none>");
   }
   bool SentinelStillThere() const {
-    std::optional<std::vector<uint8_t>> data = backend_->ClipboardData(Nimbo::CF_TEXT);
-    return data &&
-           std::string(data->begin(), data->end()) == std::string(kSentinel, sizeof kSentinel) &&
-           !backend_->ClipboardData(L"QQ_RichEdit_Format");
+    std::optional<std::vector<uint8_t>> text = backend_->ClipboardData(Nimbo::CF_TEXT);
+    return text &&
+           std::string(text->begin(), text->end()) == std::string(kSentinel, sizeof kSentinel) &&
+           QQClipboard() == "<none>";
   }
 
-  // A product of the sample catalogue as the page sends it: short title "T", coupon 5,
-  // price 25, 20 after the coupon.
-  static Product SampleProduct() {
-    Product p;
-    p.itemId = lumo_demo::SampleCatalogue::Instance().Products()[0].goodsId;
-    p.shortTitle = "T";
-    p.activityId = "act1";
-    p.planType = "营销";
-    p.amount = 5;
-    p.price = 25;
-    p.lastPrice = 20;
-    p.picUrl = server_->BaseUrl() + "pictures/" + p.itemId + ".jpg";
-    return p;
-  }
-  static std::string Message(const Product& p) {
-    return R"({"list":{"itemId":")" + p.itemId + R"(","shortTitle":")" + p.shortTitle +
-           R"(","activityId":")" + p.activityId + R"(","planType":")" + p.planType +
-           R"(","amount":)" + std::to_string(p.amount) + R"(,"price":")" + FormatAmount(p.price) +
-           R"(","lastPrice":")" + FormatAmount(p.lastPrice) + R"(","picUrl":")" + p.picUrl +
-           R"("}})";
-  }
-  static fs::path PictureFile(const Product& p) {
-    return *root_ / "cache" / "imgs" / (p.itemId + ".jpg");
-  }
-
-  // The payload the copy of `p` must leave, built from hand-written GBK texts.
-  static std::string ExpectedPayload(const Product& p) {
-    std::string link = catalog_->BuildCouponLink(p);
-    std::string token = CreateShareToken(link, "", p.shortTitle, "99");
-    EXPECT_EQ(token.size(), 3 + 11 + 3u) << "two yen signs around 11 letters: " << token;
-    std::string tokenGbk = gbk::kYen + token.substr(3, 11) + gbk::kYen;
-    return "<QQRichEditFormat><Info version=\"1001\"></Info>"
-           "<EditElement type=\"1\" filepath=\"" +
-           PictureFile(p).string() +
-           "\"></EditElement>"
-           "<EditElement type=\"0\"><![CDATA[\r\n" +
-           gbk::kAdvertisementForT + link + "\n" + gbk::kTokenLineStart + tokenGbk +
-           gbk::kTokenLineEnd + "]]></EditElement></QQRichEditFormat>" + std::string(8, '\0');
-  }
-
-  static fs::path* root_;
-  static testing::DemoServer* server_;
-  static CHaoDanCatalog* catalog_;
+  static CopyTestEnvironment* env_;
   static int copiesDone_;
   Nimbo::HeadlessBackend* backend_ = nullptr;
   Nimbo::HWND window_ = nullptr;
 };
 
-fs::path* CopyActionTest::root_ = nullptr;
-testing::DemoServer* CopyActionTest::server_ = nullptr;
-CHaoDanCatalog* CopyActionTest::catalog_ = nullptr;
+CopyTestEnvironment* CopyActionTest::env_ = nullptr;
 int CopyActionTest::copiesDone_ = 0;
 
 TEST_F(CopyActionTest, PutsPictureTextAndTokenOnTheClipboard) {
-  Product p = SampleProduct();
-  EXPECT_EQ(catalog_->CopyProduct(window_, Message(p)), kCopyStartedText);
-  ASSERT_TRUE(WaitForCopies(1));
-
+  Product p = env_->SampleProduct();
+  ASSERT_TRUE(Copy(p));
   std::optional<std::string> picture = HttpGetText(p.picUrl, nullptr, 0);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(ReadFile(PictureFile(p)), *picture);
-  EXPECT_EQ(Clipboard(L"QQ_RichEdit_Format"), ExpectedPayload(p));
+  EXPECT_EQ(ReadFile(env_->PictureFile(p)), *picture);
+  EXPECT_EQ(QQClipboard(), env_->SampleClipboardBlock());
   EXPECT_FALSE(backend_->ClipboardData(Nimbo::CF_TEXT)) << "the QQ format alone";
 }
 
 TEST_F(CopyActionTest, WithoutATokenTheTextEndsAfterTheLink) {
-  Product p = SampleProduct();
-  p.shortTitle = "";  // the gateway refuses a token without text
-  catalog_->CopyProduct(window_, Message(p));
-  ASSERT_TRUE(WaitForCopies(1));
-  std::string payload = Clipboard(L"QQ_RichEdit_Format");
-  std::string ending = catalog_->BuildCouponLink(p) + "\n]]></EditElement></QQRichEditFormat>" +
-                       std::string(8, '\0');
+  Product p = env_->SampleProduct();
+  p.shortTitle = "";  // the gateway gives no token without a text
+  ASSERT_TRUE(Copy(p));
+  std::string payload = QQClipboard();
+  std::string ending = env_->Catalog().BuildCouponLink(p) +
+                       "\n]]></EditElement></QQRichEditFormat>" + std::string(8, '\0');
   EXPECT_TRUE(payload.ends_with(ending)) << payload;
   EXPECT_EQ(payload.find(gbk::kTokenLineStart), std::string::npos);
 }
 
 TEST_F(CopyActionTest, APictureThatCannotBeFetchedLeavesTheClipboardAlone) {
   for (const char* fault : {"close", "truncate"}) {
-    Product p = SampleProduct();
+    Product p = env_->SampleProduct();
     p.picUrl += std::string("?fault=") + fault;
-    copiesDone_ = 0;
-    catalog_->CopyProduct(window_, Message(p));
-    ASSERT_TRUE(WaitForCopies(1)) << fault;
+    ASSERT_TRUE(Copy(p)) << fault;
     EXPECT_TRUE(SentinelStillThere()) << fault;
-    EXPECT_FALSE(fs::exists(PictureFile(p))) << fault;
+    EXPECT_FALSE(fs::exists(env_->PictureFile(p))) << fault;
   }
 }
 
 TEST_F(CopyActionTest, AnItemIdThatIsNotADecimalIdMakesNoFile) {
-  const char* ids[] = {"../../escape", "12/34", "", "1e5", " 42", "42\n", "４２"};
-  for (const char* id : ids) {
-    Product p = SampleProduct();
+  for (const char* id : {"../../escape", "12/34", "", "1e5", " 42", "42\n", "４２"}) {
+    Product p = env_->SampleProduct();
     p.itemId = id;
-    p.picUrl = SampleProduct().picUrl;
-    copiesDone_ = 0;
-    catalog_->CopyProduct(window_, Message(p));
-    ASSERT_TRUE(WaitForCopies(1)) << id;
+    ASSERT_TRUE(Copy(p)) << id;
     EXPECT_TRUE(SentinelStillThere()) << id;
   }
-  std::vector<fs::path> files = FilesUnder(*root_);
-  EXPECT_EQ(files, std::vector<fs::path>{*root_ / "lumo.conf"});
+  EXPECT_EQ(FilesUnder(env_->Root()), std::vector<fs::path>{env_->Root() / "lumo.conf"});
 }
 
 TEST_F(CopyActionTest, TwoCopiesOfOneProductAtOnceBothEnd) {
-  Product p = SampleProduct();
-  catalog_->CopyProduct(window_, Message(p));
-  catalog_->CopyProduct(window_, Message(p));
+  Product p = env_->SampleProduct();
+  std::string message = CopyTestEnvironment::Message(p);
+  env_->Catalog().CopyProduct(window_, message);
+  env_->Catalog().CopyProduct(window_, message);
   ASSERT_TRUE(WaitForCopies(2));
-  EXPECT_EQ(Clipboard(L"QQ_RichEdit_Format"), ExpectedPayload(p));
-  EXPECT_EQ(ReadFile(PictureFile(p)), *HttpGetText(p.picUrl, nullptr, 0));
+  EXPECT_EQ(QQClipboard(), env_->SampleClipboardBlock());
+  EXPECT_EQ(ReadFile(env_->PictureFile(p)), HttpGetText(p.picUrl, nullptr, 0).value_or(""));
 }
 
 }  // namespace
