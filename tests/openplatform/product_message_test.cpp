@@ -81,23 +81,23 @@ TEST(ReadProductMessage, TakesHugeTextsAndDeepNesting) {
   EXPECT_FALSE(ReadProductMessage(Message("\"intro\":" + deep)));
 }
 
-TEST(Advertisement, FourLinesInGbkWithoutAToken) {
+// Short title T, coupon 5, price 25, 20 after the coupon.
+Product ProductT() {
   Product p;
   p.shortTitle = "T";
   p.amount = 5;
   p.price = 25;
   p.lastPrice = 20;
-  EXPECT_EQ(BuildAdvertisement(p, "https://c.test/x?a=1&b=2", ""),
+  return p;
+}
+
+TEST(Advertisement, FourLinesInGbkWithoutAToken) {
+  EXPECT_EQ(BuildAdvertisement(ProductT(), "https://c.test/x?a=1&b=2", ""),
             std::string(gbk::kAdvertisementForT) + "https://c.test/x?a=1&b=2\n");
 }
 
 TEST(Advertisement, EndsWithTheTokenLineWhenThereIsAToken) {
-  Product p;
-  p.shortTitle = "T";
-  p.amount = 5;
-  p.price = 25;
-  p.lastPrice = 20;
-  EXPECT_EQ(BuildAdvertisement(p, "L",
+  EXPECT_EQ(BuildAdvertisement(ProductT(), "L",
                                "\xEF\xBF\xA5"
                                "Ab1Cd2\xEF\xBF\xA5"),
             std::string(gbk::kAdvertisementForT) + "L\n" + gbk::kTokenLineStart + gbk::kYen +
