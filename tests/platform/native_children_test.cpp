@@ -127,6 +127,26 @@ TEST_F(EditTest, ReadOnlyPasswordAlignmentAndFont) {
   EXPECT_EQ(SendMessageW(edit_, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(&font));
 }
 
+TEST_F(EditTest, ShowingTheFieldAsksTheParentForItsColours) {
+  HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
+  Handle(parent_, [brush](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_CTLCOLOREDIT) return std::nullopt;
+    reinterpret_cast<Canvas*>(wParam)->SetTextColor(RGB(0xFF, 0, 0));
+    return reinterpret_cast<LRESULT>(brush);
+  });
+  HWND edit =
+      CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 0, 50, 20, parent_, nullptr, nullptr, nullptr);
+  EXPECT_EQ(backend_->Edit(edit)->backgroundColor, 0u);
+  ShowWindow(edit, SW_SHOWNOACTIVATE);
+  EXPECT_EQ(backend_->Edit(edit)->textColor, 0xFFFF0000u);
+  EXPECT_EQ(backend_->Edit(edit)->backgroundColor, 0xFF102030u);
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(3, 4));
+  EXPECT_EQ(backend_->Edit(edit)->leftMargin, 3);
+  EXPECT_EQ(SendMessageW(edit, EM_GETMARGINS, 0, 0), MAKELRESULT(3, 4));
+  DestroyWindow(edit);
+  DeleteObject(brush);
+}
+
 // A subclass that consumes Return, as the skinned edit box does.
 struct ReturnEater {
   static inline WNDPROC previous = nullptr;

@@ -216,6 +216,30 @@ TEST_F(PaintTest, ChildWindowsPaintAtTheirPlaceInTheTopLevelSurface) {
   EXPECT_EQ(backend_->PixelAt(top, 19, 35), 0xFF000000u);
 }
 
+TEST_F(PaintTest, TheWindowsDeviceContextFollowsItsSurfaceAcrossResizes) {
+  HWND window = Create({0, 0, 40, 30});
+  Dispatch();
+  Canvas* dc = GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDC(window), dc);  // one per window
+  MoveWindow(window, 0, 0, 80, 60, 1);
+  Handle(window, [dc](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT paint;
+    BeginPaint(hwnd, &paint);
+    // Drawn through the device context, as a double-buffered painter copies its frame.
+    cairo_set_source_rgb(dc->Cairo(), 0, 0, 1);
+    cairo_rectangle(dc->Cairo(), 60, 50, 10, 5);
+    cairo_fill(dc->Cairo());
+    EndPaint(hwnd, &paint);
+    return 0;
+  });
+  Dispatch();
+  EXPECT_EQ(backend_->PixelAt(window, 65, 52), 0xFF0000FFu);
+  EXPECT_EQ(ReleaseDC(window, dc), 1);
+  EXPECT_EQ(ReleaseDC(window, dc), 0);
+}
+
 TEST_F(PaintTest, EraseIsAskedForWhenTheAreaWasInvalidatedWithIt) {
   HWND window = Create({0, 0, 50, 50});
   PaintWith(window, 0x000000);

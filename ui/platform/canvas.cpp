@@ -18,11 +18,29 @@ Canvas::Canvas(cairo_surface_t* surface)
   }
 }
 
+Canvas::Canvas(cairo_surface_t* surface, int width, int height)
+    : surface_(cairo_surface_reference(surface)),
+      cr_(cairo_create(surface)),
+      width_(width),
+      height_(height) {}
+
 Canvas::~Canvas() {
   while (clipDepth_ > 0)
     PopClip();
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
+}
+
+void Canvas::Retarget(cairo_surface_t* surface, int width, int height) {
+  while (clipDepth_ > 0)
+    PopClip();
+  cairo_destroy(cr_);
+  cairo_surface_reference(surface);
+  cairo_surface_destroy(surface_);
+  surface_ = surface;
+  cr_ = cairo_create(surface);
+  width_ = width;
+  height_ = height;
 }
 
 std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height) {

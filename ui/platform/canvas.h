@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/platform/win_types.h"
@@ -16,8 +17,10 @@ namespace Nimbo {
 
 class Canvas {
  public:
-  // Draws on `surface`; keeps its own reference to it.
+  // Draws on `surface`; keeps its own reference to it. An image surface knows its size;
+  // other surfaces (a window's, a recording) are given theirs.
   explicit Canvas(cairo_surface_t* surface);
+  Canvas(cairo_surface_t* surface, int width, int height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -25,6 +28,10 @@ class Canvas {
   // An offscreen ARGB32 canvas, cleared to transparent. Null when width or height is not
   // positive or the surface cannot be made.
   static std::unique_ptr<Canvas> CreateOffscreen(int width, int height);
+
+  // Moves the canvas onto another surface (a window's device context after the window
+  // was resized); the clip stack starts empty.
+  void Retarget(cairo_surface_t* surface, int width, int height);
 
   cairo_t* Cairo() const { return cr_; }
   cairo_surface_t* Surface() const { return surface_; }
@@ -39,6 +46,11 @@ class Canvas {
   int ClipDepth() const { return static_cast<int>(clipDepth_); }
   // The bounding box of the current clip, in canvas coordinates.
   RECT ClipBox() const;
+
+  // The device context's text colour (SetTextColor, 0x00BBGGRR) as a window answering
+  // WM_CTLCOLOREDIT sets it; empty until set.
+  void SetTextColor(COLORREF color) { textColor_ = color; }
+  std::optional<COLORREF> TextColor() const { return textColor_; }
 
   // Pixel access for image canvases (offscreen ones): premultiplied ARGB32 rows of
   // Stride() bytes. Call Flush() before reading and MarkDirty() after writing.
@@ -55,6 +67,7 @@ class Canvas {
   int width_ = 0;
   int height_ = 0;
   size_t clipDepth_ = 0;
+  std::optional<COLORREF> textColor_;
 };
 
 // Scoped PushClip/PopClip.

@@ -65,6 +65,24 @@ void NotifyParent(const WindowRecord& record, WORD code) {
                reinterpret_cast<LPARAM>(record.handle));
 }
 
+// Asks the parent for the field's colours the way an edit control does before it
+// paints: WM_CTLCOLOREDIT answers a background brush and sets the text colour on the
+// device context; no answer keeps the toolkit's colours.
+void RefreshColors(const WindowRecord& record) {
+  HWND parent = GetParent(record.handle);
+  if (!parent || !record.edit) return;
+  auto probe = Canvas::CreateOffscreen(1, 1);
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(probe.get()),
+                   reinterpret_cast<LPARAM>(record.handle)));
+  if (!record.edit) return;
+  auto opaque = [](COLORREF c) {
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  };
+  record.edit->SetColors(probe->TextColor() ? opaque(*probe->TextColor()) : 0,
+                         brush ? opaque(BrushColor(brush)) : 0);
+}
+
 std::wstring TextOf(const WindowRecord& record) {
   return record.edit ? record.edit->Text() : record.text;
 }
@@ -173,6 +191,9 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (GetFocus() != window) SetFocus(window);
       if (edit && IsWindow(window))
         edit->PressAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_SHOWWINDOW:
+      if (wParam) RefreshColors(*record);
       return 0;
     case WM_SETFOCUS:
       NotifyParent(*record, EN_SETFOCUS);

@@ -15,6 +15,20 @@ int Height(const RECT& r) {
   return r.bottom - r.top;
 }
 
+// Puts a window's device context (and its children's) on the top-level surface, at the
+// window's place.
+void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
+  auto record = FindWindow(window);
+  if (!record) return;
+  if (record->deviceContext) {
+    const RECT place = RectInTopLevel(*record);
+    record->deviceContext->Retarget(surface, Width(place), Height(place));
+    cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
+  }
+  for (HWND child : record->children)
+    RetargetDeviceContexts(child, surface);
+}
+
 // Makes the top-level window's backing surface match its size, keeping what it showed.
 cairo_surface_t* EnsureSurface(WindowRecord& top) {
   const int width = std::max(1, Width(top.rect));
@@ -34,6 +48,7 @@ cairo_surface_t* EnsureSurface(WindowRecord& top) {
   }
   top.surface = fresh;
   top.surfaceCanvas = std::make_unique<Canvas>(fresh);
+  RetargetDeviceContexts(top.handle, fresh);
   return fresh;
 }
 
@@ -93,6 +108,29 @@ BOOL UpdateWindow(HWND window) {
   auto record = OwnWindow(window);
   if (!record) return 0;
   if (record->hasUpdate && IsWindowVisible(window)) SendMessageW(window, WM_PAINT, 0, 0);
+  return 1;
+}
+
+Canvas* GetDC(HWND window) {
+  auto record = OwnWindow(window);
+  if (!record) return nullptr;
+  if (!record->deviceContext) {
+    auto top = FindWindow(TopLevelOf(window));
+    cairo_surface_t* surface = EnsureSurface(*top);
+    const RECT place = RectInTopLevel(*record);
+    record->deviceContext = std::make_unique<Canvas>(surface, Width(place), Height(place));
+    cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
+  }
+  return record->deviceContext.get();
+}
+
+int ReleaseDC(HWND window, Canvas* deviceContext) {
+  auto record = OwnWindow(window);
+  if (!record || !deviceContext || record->deviceContext.get() != deviceContext) return 0;
+  deviceContext->Flush();
+  record->deviceContext.reset();
+  if (auto top = FindWindow(TopLevelOf(window)); top && !top->layeredContent)
+    Present(*top, RectInTopLevel(*record));
   return 1;
 }
 

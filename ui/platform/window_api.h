@@ -159,6 +159,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);  // sends WM_PAINT at once when there is an update area
+// A device context for the whole window: a canvas over the window's surface at the
+// window's place, unclipped, valid until ReleaseDC or the window's end (across resizes
+// too). What is drawn on it shows with the next EndPaint, or at ReleaseDC.
+Canvas* GetDC(HWND window);
+int ReleaseDC(HWND window, Canvas* deviceContext);
 // Sends WM_ERASEBKGND when the area was invalidated with erase; validates the area.
 Canvas* BeginPaint(HWND window, PAINTSTRUCT* paint);
 // Presents the painted area on screen.
@@ -173,7 +178,8 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF colorKey, BYTE alpha, DWOR
 // False when the desktop cannot show per-pixel alpha; layered windows then stay hidden.
 bool IsCompositorAvailable();
 // The pixels of a top-level window as last painted (a window's own surface); null
-// before the first paint or for child windows.
+// before the first paint or for child windows. Valid until the window is resized or
+// destroyed.
 const Canvas* GetWindowSurface(HWND window);
 
 // --- Regions ---

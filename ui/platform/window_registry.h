@@ -66,8 +66,9 @@ struct WindowRecord {
   bool nativeShown = false;            // the backend was asked to show it
   cairo_surface_t* surface = nullptr;  // the backing surface of a top-level window
   std::unique_ptr<class Canvas> surfaceCanvas;
-  std::unique_ptr<class Canvas> paintCanvas;  // between BeginPaint and EndPaint
-  bool layeredContent = false;                // the contents come from UpdateLayeredWindow
+  std::unique_ptr<class Canvas> paintCanvas;    // between BeginPaint and EndPaint
+  std::unique_ptr<class Canvas> deviceContext;  // from GetDC until ReleaseDC
+  bool layeredContent = false;                  // the contents come from UpdateLayeredWindow
   std::unique_ptr<NativeEdit> edit;
   std::unique_ptr<NativeTooltip> tooltip;
   std::unique_ptr<NativeHostSlot> hostSlot;

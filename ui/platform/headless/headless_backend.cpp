@@ -83,8 +83,14 @@ class HeadlessBackend::HeadlessEdit final : public NativeEdit {
   void SetPasswordChar(wchar_t mask) override { state_.passwordChar = mask; }
   void SetAlignment(DWORD alignment) override { state_.alignment = alignment; }
   void SetFont(const std::string& pangoDescription) override { state_.font = pangoDescription; }
-  void SetMargins(int, int) override {}
-  void SetColors(uint32_t, uint32_t) override {}
+  void SetMargins(int left, int right) override {
+    state_.leftMargin = left;
+    state_.rightMargin = right;
+  }
+  void SetColors(uint32_t text, uint32_t background) override {
+    state_.textColor = text;
+    state_.backgroundColor = background;
+  }
   void PressAt(POINT point) override {
     const int length = static_cast<int>(state_.text.size());
     state_.selectionStart = state_.selectionEnd = std::clamp(point.x / kCharWidth, 0, length);

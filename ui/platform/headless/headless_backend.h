@@ -46,6 +46,10 @@ class HeadlessBackend final : public PlatformBackend {
     wchar_t passwordChar = 0;
     DWORD alignment = 0;
     std::string font;
+    int leftMargin = 0;
+    int rightMargin = 0;
+    uint32_t textColor = 0;  // 0xAARRGGBB; alpha 0: the toolkit's own
+    uint32_t backgroundColor = 0;
     RECT bounds;
     bool visible = false;
     bool enabled = true;
