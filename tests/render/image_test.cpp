@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <minizip/zip.h>
+
 #include "tests/render/render_test_support.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
@@ -116,6 +118,25 @@ class ImageLoading : public ::testing::Test {
 
 TEST_F(ImageLoading, FromTheSkinFolder) {
   ExpectFixturePixels(CRenderer::DecodeImage(L"dot.png", nullptr, 0).get());
+}
+
+TEST_F(ImageLoading, FromTheSkinZipIgnoringCaseAndBackslashes) {
+  std::ifstream fixture(kFixture, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(fixture)), {});
+  const std::string zipPath = (folder_ / "skin" / "skin.zip").string();
+  zipFile zip = zipOpen(zipPath.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(zipOpenNewFileInZip(zip, "Images/Dot.png", nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                Z_DEFLATED, Z_DEFAULT_COMPRESSION),
+            ZIP_OK);
+  zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+  zipCloseFileInZip(zip);
+  zipClose(zip, nullptr);
+
+  ResourceSettings::Instance().SetSkinZipFile(L"skin.zip", false);
+  auto image = CRenderer::DecodeImage(L"images\\dot.png", nullptr, 0);
+  ResourceSettings::Instance().SetSkinZipFile(L"", false);
+  ExpectFixturePixels(image.get());
 }
 
 TEST_F(ImageLoading, AnImageIdOfTheIndexNamesItsPath) {

@@ -286,6 +286,7 @@ bool MarkupText::Step() {
     TextRun();
   }
 
+  maxX_ = std::max<int>(maxX_, pt_.x);
   const UIChar next = At(pos_);
   if (pt_.x >= rect_.right || next == L'\n' || next == 0) lineEnd_ = true;
   if (drawing_ && lineEnd_) {
@@ -385,7 +386,6 @@ void MarkupText::OpenTag() {
     case L'x': {
       pos_ = SkipSpaces(pos_);
       pt_.x += ClampToInt32(ReadNumber(pos_, 10));
-      maxX_ = std::max<int>(maxX_, pt_.x);
       break;
     }
     case L'y': {
@@ -503,7 +503,6 @@ int MarkupText::OpenImageOrItalic(int tagStart) {
   lineHeight_ = std::max(lineHeight_, height);
   pt_.x += width;
   minHeight_ = pt_.y + height;
-  maxX_ = std::max<int>(maxX_, pt_.x);
   return -1;
 }
 
@@ -566,7 +565,6 @@ void MarkupText::Escape() {
   const int width = painter_.Measure(ch, 1);
   if (OutputPass()) DrawChars(pt_.x, ch, 1, TextTop());
   pt_.x += width;
-  maxX_ = std::max<int>(maxX_, pt_.x);
   pos_ += 3;
 }
 
@@ -576,7 +574,6 @@ void MarkupText::Space() {
   // Drawn all the same: an underlined font underlines spaces too.
   if (OutputPass()) DrawChars(pt_.x, kSpace, 1, TextTop());
   pt_.x += width;
-  maxX_ = std::max<int>(maxX_, pt_.x);
   ++pos_;
 }
 
@@ -613,7 +610,6 @@ void MarkupText::TextRun() {
         pt_.x = rect_.right;
       }
       lineEnd_ = true;
-      maxX_ = std::max<int>(maxX_, pt_.x);
       break;
     }
     if (!IsAsciiLetter(At(p))) lastBreak = chars;
@@ -634,7 +630,6 @@ void MarkupText::TextRun() {
     }
   }
   pt_.x += width;
-  maxX_ = std::max<int>(maxX_, pt_.x);
   pos_ += chars;
 }
 
