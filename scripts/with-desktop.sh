@@ -4,15 +4,6 @@
 #   scripts/with-desktop.sh ctest -L platform
 set -euo pipefail
 
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X${n}-lock && ! -e /tmp/.X11-unix/X${n} ]]; then
-    display=":${n}"
-    break
-  fi
-done
-[[ -n $display ]] || { echo "with-desktop: no free X display" >&2; exit 1; }
-
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -20,12 +11,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes a free display itself and names it once it accepts connections, so two
+# desktops starting at once cannot pick the same one and nobody connects too early.
+ready=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+for _ in $(seq 200); do
+  [[ -s $ready ]] && break
   sleep 0.05
 done
+display=":$(head -n1 "$ready")"
+rm -f "$ready"
+[[ $display != ":" ]] || { echo "with-desktop: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=$display
 
 # WebKit under a root-run Xvfb: no sandbox, no accessibility bus.
