@@ -75,7 +75,8 @@ HWND DesktopTest::ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t 
   SetColor(window, color);
   InvalidateRect(window, nullptr, 1);
   if (window == nullptr || WaitForVisible(title).empty()) {
-    ADD_FAILURE() << "the desktop does not show the window";
+    ADD_FAILURE() << "the desktop does not show the window"
+                  << Run({"xwininfo", "-root", "-tree"}).output << Run({"xprop", "-root"}).output;
     return nullptr;
   }
   return window;
