@@ -85,7 +85,14 @@ LRESULT NonClientPress(HWND window, WPARAM hit, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CopyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
+LRESULT ForwardToParent(const WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam) {
+  return (record.IsChild() && record.parent) ? SendMessageW(record.parent, message, wParam, lParam)
+                                             : 0;
+}
+
+}  // namespace
+
+LRESULT CopyTextToBuffer(const std::wstring& text, WPARAM size, LPARAM buffer) {
   auto* out = reinterpret_cast<wchar_t*>(buffer);
   if (!out || size == 0) return 0;
   const size_t count = std::min<size_t>(text.size(), size - 1);
@@ -93,13 +100,6 @@ LRESULT CopyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
   out[count] = L'\0';
   return static_cast<LRESULT>(count);
 }
-
-LRESULT ForwardToParent(const WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam) {
-  return (record.IsChild() && record.parent) ? SendMessageW(record.parent, message, wParam, lParam)
-                                             : 0;
-}
-
-}  // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto record = FindWindow(window);
@@ -122,7 +122,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 1;
     }
     case WM_GETTEXT:
-      return CopyText(record->text, wParam, lParam);
+      return CopyTextToBuffer(record->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(record->text.size());
     case WM_SETFONT:

@@ -1,7 +1,6 @@
 #include "ui/platform/edit_control.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/platform/platform_internal.h"
 #include "ui/platform/window_api.h"
@@ -87,15 +86,6 @@ std::wstring TextOf(const WindowRecord& record) {
   return record.edit ? record.edit->Text() : record.text;
 }
 
-LRESULT CopyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
-  auto* out = reinterpret_cast<wchar_t*>(buffer);
-  if (!out || size == 0) return 0;
-  const size_t count = std::min<size_t>(text.size(), size - 1);
-  std::wmemcpy(out, text.data(), count);
-  out[count] = L'\0';
-  return static_cast<LRESULT>(count);
-}
-
 }  // namespace
 
 void NotifyEditChanged(HWND edit) {
@@ -128,7 +118,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 1;
     }
     case WM_GETTEXT:
-      return CopyText(TextOf(*record), wParam, lParam);
+      return CopyTextToBuffer(TextOf(*record), wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(TextOf(*record).size());
     case WM_SETFONT: {

@@ -8,13 +8,6 @@
 namespace Nimbo {
 namespace {
 
-int Width(const RECT& r) {
-  return r.right - r.left;
-}
-int Height(const RECT& r) {
-  return r.bottom - r.top;
-}
-
 // Puts a window's device context (and its children's) on the top-level surface, at the
 // window's place.
 void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
@@ -22,7 +15,7 @@ void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
   if (!record) return;
   if (record->deviceContext) {
     const RECT place = RectInTopLevel(*record);
-    record->deviceContext->Retarget(surface, Width(place), Height(place));
+    record->deviceContext->Retarget(surface, RectWidth(place), RectHeight(place));
     cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
   }
   for (HWND child : record->children)
@@ -31,8 +24,8 @@ void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
 
 // Makes the top-level window's backing surface match its size, keeping what it showed.
 cairo_surface_t* EnsureSurface(WindowRecord& top) {
-  const int width = std::max(1, Width(top.rect));
-  const int height = std::max(1, Height(top.rect));
+  const int width = std::max(1, RectWidth(top.rect));
+  const int height = std::max(1, RectHeight(top.rect));
   if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
       cairo_image_surface_get_height(top.surface) == height)
     return top.surface;
@@ -62,7 +55,7 @@ void Present(WindowRecord& top, const RECT& area) {
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   auto record = OwnWindow(window);
   if (!record) return 0;
-  const RECT client{0, 0, Width(record->rect), Height(record->rect)};
+  const RECT client{0, 0, RectWidth(record->rect), RectHeight(record->rect)};
   RECT area = client;
   if (rect && !IntersectRect(&area, rect, &client)) return 1;
   if (record->hasUpdate) {
@@ -118,7 +111,7 @@ Canvas* GetDC(HWND window) {
     auto top = FindWindow(TopLevelOf(window));
     cairo_surface_t* surface = EnsureSurface(*top);
     const RECT place = RectInTopLevel(*record);
-    record->deviceContext = std::make_unique<Canvas>(surface, Width(place), Height(place));
+    record->deviceContext = std::make_unique<Canvas>(surface, RectWidth(place), RectHeight(place));
     cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
   }
   return record->deviceContext.get();
@@ -146,8 +139,8 @@ Canvas* BeginPaint(HWND window, PAINTSTRUCT* paint) {
 
   if (top->layeredContent) {
     // What a layered window shows comes from UpdateLayeredWindow; painting goes nowhere.
-    record->paintCanvas = Canvas::CreateOffscreen(std::max(1, Width(record->rect)),
-                                                  std::max(1, Height(record->rect)));
+    record->paintCanvas = Canvas::CreateOffscreen(std::max(1, RectWidth(record->rect)),
+                                                  std::max(1, RectHeight(record->rect)));
   } else {
     record->paintCanvas = std::make_unique<Canvas>(EnsureSurface(*top));
     cairo_translate(record->paintCanvas->Cairo(), offset.left, offset.top);
@@ -188,8 +181,8 @@ BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size
   if (destination || size) {
     const int x = destination ? destination->x : record->rect.left;
     const int y = destination ? destination->y : record->rect.top;
-    const int width = size ? size->cx : Width(record->rect);
-    const int height = size ? size->cy : Height(record->rect);
+    const int width = size ? size->cx : RectWidth(record->rect);
+    const int height = size ? size->cy : RectHeight(record->rect);
     SetWindowPos(window, nullptr, x, y, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
@@ -221,7 +214,7 @@ BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size
     }
     cairo_surface_mark_dirty(surface);
   }
-  Present(*record, RECT{0, 0, Width(record->rect), Height(record->rect)});
+  Present(*record, RECT{0, 0, RectWidth(record->rect), RectHeight(record->rect)});
   return 1;
 }
 

@@ -234,6 +234,12 @@ class PlatformBackend {
                              UINT type) = 0;
 };
 
+// Moves `window` within a stacking order (top first) the way SetWindowPos places it:
+// right below `insertAfter`, or on top (HWND_TOP, HWND_TOPMOST, a window not in the
+// order) or at the bottom (HWND_BOTTOM). Windows not in the order stay out. For
+// backends that keep their own stacking.
+void RestackWindow(std::vector<HWND>& order, HWND window, HWND insertAfter);
+
 // Makes `backend` the platform of the process. Call once before the first window (or
 // again when no window exists, as tests do); the previous backend is destroyed.
 void InstallPlatformBackend(std::unique_ptr<PlatformBackend> backend);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ui/platform/platform_backend.h"
 #include "ui/platform/window_registry.h"
@@ -12,6 +13,17 @@ namespace Nimbo {
 inline PlatformBackend& Backend() {
   return CurrentPlatformBackend();
 }
+
+inline int RectWidth(const RECT& r) {
+  return r.right - r.left;
+}
+inline int RectHeight(const RECT& r) {
+  return r.bottom - r.top;
+}
+
+// WM_GETTEXT's answer: `text` into the caller's buffer of `size` characters
+// (terminated); the number of characters copied.
+LRESULT CopyTextToBuffer(const std::wstring& text, WPARAM size, LPARAM buffer);
 
 // The record of a live window owned by the calling thread; sets
 // ERROR_INVALID_WINDOW_HANDLE (or ERROR_WINDOW_OF_OTHER_THREAD) and answers null

@@ -8,13 +8,6 @@
 namespace Nimbo {
 namespace {
 
-int Width(const RECT& r) {
-  return r.right - r.left;
-}
-int Height(const RECT& r) {
-  return r.bottom - r.top;
-}
-
 // Where a window's native widget goes in its host's client area: children relative to
 // their top-level window, popups (an edit of a layered window) relative to their owner.
 RECT NativeChildBounds(const WindowRecord& record) {
@@ -25,18 +18,8 @@ RECT NativeChildBounds(const WindowRecord& record) {
 }
 
 void ReorderChild(WindowRecord& record, HWND insertAfter) {
-  auto parent = FindWindow(record.parent);
-  if (!parent) return;
-  auto& siblings = parent->children;
-  std::erase(siblings, record.handle);
-  auto above = std::find(siblings.begin(), siblings.end(), insertAfter);
-  if (insertAfter == HWND_BOTTOM) {
-    siblings.push_back(record.handle);
-  } else if (above == siblings.end()) {
-    siblings.insert(siblings.begin(), record.handle);
-  } else {
-    siblings.insert(above + 1, record.handle);
-  }
+  if (auto parent = FindWindow(record.parent))
+    RestackWindow(parent->children, record.handle, insertAfter);
 }
 
 RECT VirtualScreen() {
@@ -60,11 +43,11 @@ MINMAXINFO QueryMinMaxInfo(const std::shared_ptr<WindowRecord>& record) {
   GetMonitorInfoW(MonitorFromWindow(record->handle, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT screen = VirtualScreen();
   MINMAXINFO info;
-  info.ptMaxSize = {Width(monitor.rcWork), Height(monitor.rcWork)};
+  info.ptMaxSize = {RectWidth(monitor.rcWork), RectHeight(monitor.rcWork)};
   info.ptMaxPosition = {monitor.rcWork.left - monitor.rcMonitor.left,
                         monitor.rcWork.top - monitor.rcMonitor.top};
   info.ptMinTrackSize = {1, 1};
-  info.ptMaxTrackSize = {std::max(1, Width(screen)), std::max(1, Height(screen))};
+  info.ptMaxTrackSize = {std::max(1, RectWidth(screen)), std::max(1, RectHeight(screen))};
   CallProcedure(record, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   return info;
 }
@@ -158,7 +141,7 @@ void Restore(const std::shared_ptr<WindowRecord>& record) {
 void InvalidateAll(WindowRecord& record) {
   record.hasUpdate = true;
   record.updateErase = true;
-  record.updateRect = {0, 0, Width(record.rect), Height(record.rect)};
+  record.updateRect = {0, 0, RectWidth(record.rect), RectHeight(record.rect)};
 }
 
 void SyncNativeVisibility(WindowRecord& record, bool activate) {
@@ -184,7 +167,7 @@ void SyncNativeChildren(HWND window) {
 void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags) {
   auto record = FindWindow(window);
   if (!record) return;
-  WINDOWPOS pos{window, insertAfter, rect.left, rect.top, Width(rect), Height(rect), flags};
+  WINDOWPOS pos{window, insertAfter, rect.left, rect.top, RectWidth(rect), RectHeight(rect), flags};
   if (!(flags & SWP_NOSENDCHANGING)) {
     CallProcedure(record, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!IsWindow(window)) return;
@@ -197,7 +180,7 @@ void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags)
     next.bottom = next.top + std::max(0, pos.cy);
   }
   const bool moved = next.left != old.left || next.top != old.top;
-  const bool sized = Width(next) != Width(old) || Height(next) != Height(old);
+  const bool sized = RectWidth(next) != RectWidth(old) || RectHeight(next) != RectHeight(old);
   const bool showing = (pos.flags & SWP_SHOWWINDOW) && !(record->style & WS_VISIBLE);
   const bool hiding = (pos.flags & SWP_HIDEWINDOW) && (record->style & WS_VISIBLE);
   record->rect = next;
@@ -236,8 +219,8 @@ void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags)
   if (!sized && !stateChanged) pos.flags |= SWP_NOSIZE;
   pos.x = next.left;
   pos.y = next.top;
-  pos.cx = Width(next);
-  pos.cy = Height(next);
+  pos.cx = RectWidth(next);
+  pos.cy = RectHeight(next);
   if (moved || sized || stateChanged || showing || hiding || !(pos.flags & SWP_NOZORDER))
     CallProcedure(record, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
@@ -307,7 +290,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  *rect = RECT{0, 0, Width(record->rect), Height(record->rect)};
+  *rect = RECT{0, 0, RectWidth(record->rect), RectHeight(record->rect)};
   return 1;
 }
 
@@ -366,10 +349,10 @@ void ApplyReportedBounds(HWND window, const RECT& screenBounds) {
     // Interactive resizing honours the window's tracking limits.
     const MINMAXINFO info = QueryMinMaxInfo(record);
     const int width =
-        std::clamp(Width(bounds), static_cast<int>(info.ptMinTrackSize.x),
+        std::clamp(RectWidth(bounds), static_cast<int>(info.ptMinTrackSize.x),
                    static_cast<int>(std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x)));
     const int height =
-        std::clamp(Height(bounds), static_cast<int>(info.ptMinTrackSize.y),
+        std::clamp(RectHeight(bounds), static_cast<int>(info.ptMinTrackSize.y),
                    static_cast<int>(std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y)));
     // Keep the edge the user is not dragging in place.
     if (bounds.left != record->rect.left && bounds.right == record->rect.right)

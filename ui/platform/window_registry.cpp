@@ -105,19 +105,7 @@ std::vector<HWND> TopLevelWindows() {
 void RaiseTopLevel(HWND window, HWND insertAfter) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  auto& order = registry.topLevels;
-  if (std::find(order.begin(), order.end(), window) == order.end()) return;
-  std::erase(order, window);
-  if (insertAfter == HWND_BOTTOM) {
-    order.push_back(window);
-    return;
-  }
-  auto above = std::find(order.begin(), order.end(), insertAfter);
-  if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || above == order.end()) {
-    order.insert(order.begin(), window);
-  } else {
-    order.insert(above + 1, window);
-  }
+  RestackWindow(registry.topLevels, window, insertAfter);
 }
 
 std::vector<HWND> ThreadWindows() {

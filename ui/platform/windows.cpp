@@ -12,12 +12,21 @@ namespace {
 constexpr RECT kDefaultOverlappedRect{40, 40, 840, 640};
 constexpr DWORD kStateStyles = WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE;
 
-ATOM RegisterClassRecord(const wchar_t* name, WindowClassRecord record) {
-  if (!name || !*name || !record.procedure) {
+template <typename ClassInfo>
+ATOM RegisterClassFrom(const ClassInfo& info) {
+  if (!info.lpszClassName || !*info.lpszClassName || !info.lpfnWndProc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  record.name = name;
+  WindowClassRecord record;
+  record.name = info.lpszClassName;
+  record.style = info.style;
+  record.procedure = info.lpfnWndProc;
+  record.instance = info.hInstance;
+  record.cursor = info.hCursor;
+  record.background = info.hbrBackground;
+  record.classExtra = info.cbClsExtra;
+  record.windowExtra = info.cbWndExtra;
   ATOM atom = AddClass(record);
   if (!atom) SetLastError(ERROR_CLASS_ALREADY_EXISTS);
   return atom;
@@ -105,15 +114,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WindowClassRecord record;
-  record.style = windowClass->style;
-  record.procedure = windowClass->lpfnWndProc;
-  record.instance = windowClass->hInstance;
-  record.cursor = windowClass->hCursor;
-  record.background = windowClass->hbrBackground;
-  record.classExtra = windowClass->cbClsExtra;
-  record.windowExtra = windowClass->cbWndExtra;
-  return RegisterClassRecord(windowClass->lpszClassName, record);
+  return RegisterClassFrom(*windowClass);
 }
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
@@ -121,15 +122,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WindowClassRecord record;
-  record.style = windowClass->style;
-  record.procedure = windowClass->lpfnWndProc;
-  record.instance = windowClass->hInstance;
-  record.cursor = windowClass->hCursor;
-  record.background = windowClass->hbrBackground;
-  record.classExtra = windowClass->cbClsExtra;
-  record.windowExtra = windowClass->cbWndExtra;
-  return RegisterClassRecord(windowClass->lpszClassName, record);
+  return RegisterClassFrom(*windowClass);
 }
 
 BOOL UnregisterClassW(const wchar_t* className, HINSTANCE) {

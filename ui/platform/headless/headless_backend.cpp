@@ -25,16 +25,22 @@ MouseInput::Button ToInputButton(HeadlessBackend::Button button) {
   }
 }
 
-void Reorder(std::vector<HWND>& order, HWND window, HWND insertAfter) {
-  if (std::find(order.begin(), order.end(), window) == order.end()) return;
-  std::erase(order, window);
-  if (insertAfter == HWND_BOTTOM) {
-    order.push_back(window);
-    return;
+// Files a native object in one of the backend's lookup maps for as long as it lives.
+template <typename Native>
+class Registration {
+ public:
+  Registration(std::map<HWND, Native*>& map, HWND window, Native* native)
+      : map_(map), window_(window) {
+    map_[window_] = native;
   }
-  auto above = std::find(order.begin(), order.end(), insertAfter);
-  order.insert(above == order.end() ? order.begin() : above + 1, window);
-}
+  ~Registration() { map_.erase(window_); }
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+ private:
+  std::map<HWND, Native*>& map_;
+  HWND window_;
+};
 
 }  // namespace
 
@@ -43,11 +49,9 @@ void Reorder(std::vector<HWND>& order, HWND window, HWND insertAfter) {
 class HeadlessBackend::HeadlessEdit final : public NativeEdit {
  public:
   HeadlessEdit(HeadlessBackend& backend, HWND window, HWND host)
-      : backend_(backend), window_(window) {
+      : backend_(backend), window_(window), registration_(backend.edits_, window, this) {
     state_.host = host;
-    backend_.edits_[window_] = this;
   }
-  ~HeadlessEdit() override { backend_.edits_.erase(window_); }
 
   const EditState& State() const { return state_; }
   void Blur() { state_.focused = false; }
@@ -162,15 +166,14 @@ class HeadlessBackend::HeadlessEdit final : public NativeEdit {
 
   HeadlessBackend& backend_;
   HWND window_;
+  Registration<HeadlessEdit> registration_;
   EditState state_;
 };
 
 class HeadlessBackend::HeadlessTooltip final : public NativeTooltip {
  public:
-  HeadlessTooltip(HeadlessBackend& backend, HWND window) : backend_(backend), window_(window) {
-    backend_.tooltips_[window_] = this;
-  }
-  ~HeadlessTooltip() override { backend_.tooltips_.erase(window_); }
+  HeadlessTooltip(HeadlessBackend& backend, HWND window)
+      : registration_(backend.tooltips_, window, this) {}
 
   const TooltipState& State() const { return state_; }
   void Show(std::wstring_view text, POINT anchor, int maxWidth) override {
@@ -179,19 +182,16 @@ class HeadlessBackend::HeadlessTooltip final : public NativeTooltip {
   void Hide() override { state_.shown = false; }
 
  private:
-  HeadlessBackend& backend_;
-  HWND window_;
+  Registration<HeadlessTooltip> registration_;
   TooltipState state_;
 };
 
 class HeadlessBackend::HeadlessHostSlot final : public NativeHostSlot {
  public:
   HeadlessHostSlot(HeadlessBackend& backend, HWND window, HWND host)
-      : backend_(backend), window_(window) {
+      : registration_(backend.hostSlots_, window, this) {
     state_.host = host;
-    backend_.hostSlots_[window_] = this;
   }
-  ~HeadlessHostSlot() override { backend_.hostSlots_.erase(window_); }
 
   const HostSlotState& State() const { return state_; }
   void SetBounds(const RECT& bounds) override { state_.bounds = bounds; }
@@ -201,8 +201,7 @@ class HeadlessBackend::HeadlessHostSlot final : public NativeHostSlot {
   void* Widget() const override { return const_cast<HeadlessHostSlot*>(this); }
 
  private:
-  HeadlessBackend& backend_;
-  HWND window_;
+  Registration<HeadlessHostSlot> registration_;
   HostSlotState state_;
 };
 
@@ -567,7 +566,7 @@ void HeadlessBackend::SetNativeStyles(HWND window, DWORD style, DWORD exStyle) {
 }
 
 void HeadlessBackend::SetNativeZOrder(HWND window, HWND insertAfter) {
-  Reorder(stacking_, window, insertAfter);
+  RestackWindow(stacking_, window, insertAfter);
 }
 
 void HeadlessBackend::SetNativeShape(HWND window, const std::vector<RECT>& rectangles) {
@@ -579,7 +578,7 @@ void HeadlessBackend::SetNativeOpacity(HWND window, BYTE alpha) {
 }
 
 void HeadlessBackend::ActivateNativeWindow(HWND window) {
-  Reorder(stacking_, window, HWND_TOP);
+  RestackWindow(stacking_, window, HWND_TOP);
 }
 
 void HeadlessBackend::FocusNativeWindow(HWND) {
