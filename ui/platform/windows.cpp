@@ -32,17 +32,25 @@ ATOM RegisterClassFrom(const ClassInfo& info) {
   return atom;
 }
 
+// GetClassInfo for either record shape; icons do not exist here.
 template <typename ClassInfo>
-void FillClassInfo(const WindowClassRecord& record, ClassInfo* info) {
-  info->style = record.style;
-  info->lpfnWndProc = record.procedure;
-  info->cbClsExtra = record.classExtra;
-  info->cbWndExtra = record.windowExtra;
-  info->hInstance = record.instance;
-  info->hCursor = record.cursor;
-  info->hbrBackground = record.background;
+BOOL FillClassInfo(const wchar_t* className, ClassInfo* info) {
+  auto record = className ? FindClass(className) : nullptr;
+  if (!record || !info) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return 0;
+  }
+  info->style = record->style;
+  info->lpfnWndProc = record->procedure;
+  info->cbClsExtra = record->classExtra;
+  info->cbWndExtra = record->windowExtra;
+  info->hInstance = record->instance;
+  info->hIcon = nullptr;
+  info->hCursor = record->cursor;
+  info->hbrBackground = record->background;
   info->lpszMenuName = nullptr;
-  info->lpszClassName = record.name.c_str();
+  info->lpszClassName = record->name.c_str();
+  return 1;
 }
 
 RECT InitialRect(DWORD style, int x, int y, int width, int height) {
@@ -132,24 +140,11 @@ BOOL UnregisterClassW(const wchar_t* className, HINSTANCE) {
 }
 
 BOOL GetClassInfoW(HINSTANCE, const wchar_t* className, WNDCLASSW* windowClass) {
-  auto record = className ? FindClass(className) : nullptr;
-  if (!record || !windowClass) {
-    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-    return 0;
-  }
-  FillClassInfo(*record, windowClass);
-  windowClass->hIcon = nullptr;
-  return 1;
+  return FillClassInfo(className, windowClass);
 }
 
 BOOL GetClassInfoExW(HINSTANCE, const wchar_t* className, WNDCLASSEXW* windowClass) {
-  auto record = className ? FindClass(className) : nullptr;
-  if (!record || !windowClass) {
-    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-    return 0;
-  }
-  FillClassInfo(*record, windowClass);
-  windowClass->hIcon = nullptr;
+  if (!FillClassInfo(className, windowClass)) return 0;
   windowClass->hIconSm = nullptr;
   return 1;
 }
