@@ -113,6 +113,23 @@ TEST_F(ShellTest, TextsThatAreNotLinksAreRefused) {
   EXPECT_TRUE(backend_->OpenedUris().empty());
 }
 
+class MessageBoxTest : public HeadlessTest {};
+
+TEST_F(MessageBoxTest, MessageBoxesAreShownWithTheirOwnerAndAnswered) {
+  HWND owner = Create({0, 0, 10, 10});
+  backend_->SetMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(MessageBoxW(owner, L"加载资源文件失败：XML_MAIN", L"Nimbo", MB_ICONHAND), IDCANCEL);
+  DestroyWindow(owner);
+  EXPECT_EQ(MessageBoxW(owner, nullptr, L"Nimbo", MB_OK), IDCANCEL);  // a stale owner is none
+  const auto shown = backend_->MessageBoxes();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].owner, owner);
+  EXPECT_EQ(shown[0].text, L"加载资源文件失败：XML_MAIN");
+  EXPECT_EQ(shown[0].type, MB_ICONHAND);
+  EXPECT_EQ(shown[1].owner, nullptr);
+  EXPECT_EQ(shown[1].text, L"");
+}
+
 class WorkerThreadTest : public HeadlessTest {};
 
 TEST_F(WorkerThreadTest, WorkersReachTheWindowByPostedMessages) {
