@@ -42,9 +42,10 @@ int32_t IntegerMember(const Json::Value& list, const char* name) {
     return fits ? static_cast<int32_t>(number) : 0;
   }
   if (value.isString()) {
-    std::string_view text = SkipLeadingSpace(value.asString());
+    std::string text = value.asString();
+    std::string_view digits = SkipLeadingSpace(text);
     int32_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
     return number;
   }
   return 0;
