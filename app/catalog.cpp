@@ -6,11 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
 
+#include "app/json_text.h"
 #include "app/settings.h"
 
 namespace lumo {
@@ -20,19 +21,6 @@ constexpr std::string_view kCouponHost = "uland.taobao.com";
 constexpr std::string_view kTaobaoItemHost = "item.taobao.com";
 constexpr std::string_view kTmallItemHost = "detail.tmall.com";
 constexpr int64_t kProductsPerPage = 100;
-
-// Parses a whole text as JSON without collecting comments. jsoncpp reports some
-// failures (nesting too deep, allocation) by throwing; they are failures like any other.
-bool ParseJson(std::string_view text, Json::Value& root) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  try {
-    return reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 const Json::Value* Member(const Json::Value& object, std::string_view key) {
   return object.find(key.data(), key.data() + key.size());
@@ -194,7 +182,7 @@ CHaoDanCatalog& CHaoDanCatalog::Instance() {
 bool CHaoDanCatalog::ParseAnswer(std::string_view answer, std::vector<Product>& products,
                                  int& pageCount) const {
   Json::Value root;
-  if (!ParseJson(answer, root) || !root.isObject()) return false;
+  if (!ParseJsonText(answer, root) || !root.isObject()) return false;
   if (!IsCode200(Member(root, "code"))) return false;
   const Json::Value* data = Member(root, "data");
   if (data == nullptr || !data->isArray()) return false;

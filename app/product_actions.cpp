@@ -5,12 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "app/app_messages.h"
 #include "app/catalog.h"
 #include "app/folders.h"
 #include "app/http.h"
+#include "app/json_text.h"
 #include "app/openplatform/share_token.h"
 #include "app/picture_cache.h"
 #include "ui/platform/clipboard.h"
@@ -136,17 +136,8 @@ void CopyToClipboard(const CHaoDanCatalog& catalog, const Product& product) {
 }  // namespace
 
 std::optional<Product> ReadProductMessage(std::string_view message) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  try {
-    if (!reader->parse(message.data(), message.data() + message.size(), &root, nullptr))
-      return std::nullopt;
-  } catch (const std::exception&) {  // jsoncpp throws for nesting past its stack limit
-    return std::nullopt;
-  }
-  if (!root.isObject()) return std::nullopt;
+  if (!ParseJsonText(message, root) || !root.isObject()) return std::nullopt;
   const Json::Value& list = root["list"];
   if (!list.isObject()) return std::nullopt;
 

@@ -2,8 +2,7 @@
 
 #include <json/json.h>
 
-#include <memory>
-
+#include "app/json_text.h"
 #include "app/settings.h"
 
 namespace lumo {
@@ -13,17 +12,8 @@ constexpr char kCreateTokenMethod[] = "taobao.tbk.tpwd.create";
 
 // "model" of the answer's result JSON as text, or empty.
 std::string ModelOf(const std::string& resultJson) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value result;
-  try {
-    if (!reader->parse(resultJson.data(), resultJson.data() + resultJson.size(), &result, nullptr))
-      return {};
-  } catch (const std::exception&) {  // jsoncpp throws for nesting past its stack limit
-    return {};
-  }
-  if (!result.isObject()) return {};
+  if (!ParseJsonText(resultJson, result) || !result.isObject()) return {};
   const Json::Value model = result.get("model", Json::Value());
   if (model.isNull() || !model.isConvertibleTo(Json::stringValue)) return {};
   return model.asString();
