@@ -64,31 +64,10 @@ void Canvas::PushClip(const RECT& rect) {
 }
 
 void Canvas::PushRoundClip(const RECT& rect, int ellipseWidth, int ellipseHeight) {
-  double w = std::max(0, rect.right - rect.left);
-  double h = std::max(0, rect.bottom - rect.top);
-  double rx = std::min(ellipseWidth / 2.0, w / 2);
-  double ry = std::min(ellipseHeight / 2.0, h / 2);
   cairo_save(cr_);
-  if (rx <= 0 || ry <= 0) {
-    cairo_rectangle(cr_, rect.left, rect.top, w, h);
-  } else {
-    // Four elliptic quarter arcs, drawn on a unit circle scaled per corner.
-    struct Corner {
-      double cx, cy, from;
-    } corners[] = {{rect.left + w - rx, rect.top + ry, -M_PI / 2},
-                   {rect.left + w - rx, rect.top + h - ry, 0},
-                   {rect.left + rx, rect.top + h - ry, M_PI / 2},
-                   {rect.left + rx, rect.top + ry, M_PI}};
-    cairo_new_path(cr_);
-    for (const Corner& c : corners) {
-      cairo_save(cr_);
-      cairo_translate(cr_, c.cx, c.cy);
-      cairo_scale(cr_, rx, ry);
-      cairo_arc(cr_, 0, 0, 1, c.from, c.from + M_PI / 2);
-      cairo_restore(cr_);
-    }
-    cairo_close_path(cr_);
-  }
+  cairo_new_path(cr_);
+  AddRoundRectPath(cr_, rect.left, rect.top, std::max(0, rect.right - rect.left),
+                   std::max(0, rect.bottom - rect.top), ellipseWidth / 2.0, ellipseHeight / 2.0);
   cairo_clip(cr_);
   ++clipDepth_;
 }
@@ -132,6 +111,31 @@ void Canvas::Flush() const {
 
 void Canvas::MarkDirty() const {
   cairo_surface_mark_dirty(surface_);
+}
+
+void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {
+  rx = std::min(rx, w / 2);
+  ry = std::min(ry, h / 2);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  // Four elliptic quarter arcs, drawn on a unit circle scaled per corner.
+  struct Corner {
+    double cx, cy, from;
+  } corners[] = {{x + w - rx, y + ry, -M_PI / 2},
+                 {x + w - rx, y + h - ry, 0},
+                 {x + rx, y + h - ry, M_PI / 2},
+                 {x + rx, y + ry, M_PI}};
+  cairo_new_sub_path(cr);
+  for (const Corner& c : corners) {
+    cairo_save(cr);
+    cairo_translate(cr, c.cx, c.cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, c.from, c.from + M_PI / 2);
+    cairo_restore(cr);
+  }
+  cairo_close_path(cr);
 }
 
 }  // namespace Nimbo

@@ -70,6 +70,10 @@ class Canvas {
   std::optional<COLORREF> textColor_;
 };
 
+// Adds a rectangle with elliptic corners (radii rx, ry, clamped to half the size) to the
+// current path as a new sub-path; a plain rectangle when either radius is not positive.
+void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry);
+
 // Scoped PushClip/PopClip.
 class CanvasClip {
  public:

@@ -62,30 +62,6 @@ double LineOffset(int width) {
   return std::max(1, width) % 2 == 1 ? 0.5 : 0.0;
 }
 
-void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {
-  rx = std::min(rx, w / 2);
-  ry = std::min(ry, h / 2);
-  if (rx <= 0 || ry <= 0) {
-    cairo_rectangle(cr, x, y, w, h);
-    return;
-  }
-  struct Corner {
-    double cx, cy, from;
-  } corners[] = {{x + w - rx, y + ry, -M_PI / 2},
-                 {x + w - rx, y + h - ry, 0},
-                 {x + rx, y + h - ry, M_PI / 2},
-                 {x + rx, y + ry, M_PI}};
-  cairo_new_sub_path(cr);
-  for (const Corner& c : corners) {
-    cairo_save(cr);
-    cairo_translate(cr, c.cx, c.cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, c.from, c.from + M_PI / 2);
-    cairo_restore(cr);
-  }
-  cairo_close_path(cr);
-}
-
 double HueToChannel(double p, double q, double t) {
   if (t < 0) t += 1;
   if (t > 1) t -= 1;
