@@ -106,9 +106,13 @@ void DesktopTest::PumpFor(int milliseconds) {
 }
 
 CommandResult DesktopTest::Run(const std::vector<std::string>& arguments, int timeoutMs) {
-  CommandResult result;
+  return Finish(Start(arguments), timeoutMs);
+}
+
+ChildProcess DesktopTest::Start(const std::vector<std::string>& arguments) {
+  ChildProcess process;
   int output[2];
-  if (pipe2(output, O_CLOEXEC) != 0) return result;
+  if (pipe2(output, O_CLOEXEC) != 0) return process;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
@@ -122,32 +126,39 @@ CommandResult DesktopTest::Run(const std::vector<std::string>& arguments, int ti
   close(output[1]);
   if (spawned != 0) {
     close(output[0]);
-    return result;
+    return process;
   }
+  process.pid = pid;
+  process.output = output[0];
+  return process;
+}
 
+CommandResult DesktopTest::Finish(ChildProcess process, int timeoutMs) {
+  CommandResult result;
+  if (process.pid < 0) return result;
   bool open = true;
   int status = 0;
   bool exited = false;
   const bool inTime = PumpUntil(
       [&] {
-        pollfd readable{output[0], POLLIN, 0};
+        pollfd readable{process.output, POLLIN, 0};
         while (open && poll(&readable, 1, 0) > 0) {
           char buffer[4096];
-          const ssize_t count = read(output[0], buffer, sizeof buffer);
+          const ssize_t count = read(process.output, buffer, sizeof buffer);
           if (count <= 0) {
             open = false;
             break;
           }
           result.output.append(buffer, static_cast<size_t>(count));
         }
-        if (!exited) exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) exited = waitpid(process.pid, &status, WNOHANG) == process.pid;
         return exited && !open;
       },
       timeoutMs);
-  close(output[0]);
+  close(process.output);
   if (!inTime && !exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    kill(process.pid, SIGKILL);
+    waitpid(process.pid, &status, 0);
     return result;
   }
   result.finished = true;

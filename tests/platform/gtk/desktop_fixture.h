@@ -17,6 +17,12 @@
 
 namespace Nimbo::testing {
 
+// A program started by the fixture, its standard output on a pipe.
+struct ChildProcess {
+  int pid = -1;
+  int output = -1;
+};
+
 struct CommandResult {
   bool finished = false;  // false: killed at the time limit
   int exitCode = -1;
@@ -47,6 +53,10 @@ class DesktopTest : public ::testing::Test {
   void PumpFor(int milliseconds);
   // Runs a program (found on PATH) while dispatching messages.
   CommandResult Run(const std::vector<std::string>& arguments, int timeoutMs = 10000);
+  // Starts a program that runs beside the test, for calls that block (a message box);
+  // Finish waits for it while dispatching messages, and kills it after `timeoutMs`.
+  ChildProcess Start(const std::vector<std::string>& arguments);
+  CommandResult Finish(ChildProcess process, int timeoutMs = 10000);
   // The X id of the visible top-level window titled exactly `title`, waiting for it;
   // empty when none shows up in time.
   std::string WaitForVisible(const std::wstring& title, int timeoutMs = 10000);

@@ -85,6 +85,9 @@ int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_vie
                                              gtkButtons, "%s", WideToUtf8(text).c_str());
   if (buttons == MB_YESNOCANCEL)
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+  // The first button is the default one, answered by the return key.
+  gtk_dialog_set_default_response(
+      GTK_DIALOG(dialog), gtkButtons == GTK_BUTTONS_YES_NO ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

@@ -1,0 +1,144 @@
+// Desktop services of the gtk backend: links opened by the desktop's default handler
+// through GIO, monitors, message boxes and tooltips.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/gtk/desktop_fixture.h"
+#include "ui/platform/shell.h"
+
+namespace Nimbo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private home whose default handler for "nimbo-test:" links records the link it is
+// given. GLib reads the XDG folders once per process, so it is set up before any test
+// starts, and removed when the process ends.
+class LinkHandlerHome {
+ public:
+  LinkHandlerHome() {
+    char pattern[] = "/tmp/nimbo-desktop-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    path_ = pattern;
+    fs::create_directories(path_ / "data/applications");
+    fs::create_directories(path_ / "config");
+    const fs::path recorder = path_ / "record-link";
+    const std::string part = (path_ / "opened.part").string();
+    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << part << "\" && mv \"" << part
+                            << "\" \"" << Opened().string() << "\"\n";
+    chmod(recorder.c_str(), 0755);
+    std::ofstream(path_ / "data/applications/nimbo-test-handler.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Nimbo test links\nNoDisplay=true\nExec="
+        << recorder.string() << " %u\nMimeType=x-scheme-handler/nimbo-test;\n";
+    std::ofstream(path_ / "config/mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/nimbo-test=nimbo-test-handler.desktop\n";
+    setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+  }
+  ~LinkHandlerHome() {
+    if (!path_.empty()) fs::remove_all(path_);
+  }
+  LinkHandlerHome(const LinkHandlerHome&) = delete;
+  LinkHandlerHome& operator=(const LinkHandlerHome&) = delete;
+
+  bool Ready() const { return !path_.empty(); }
+  const fs::path& Path() const { return path_; }
+  // Where the handler writes the link it was given.
+  fs::path Opened() const { return path_ / "opened"; }
+
+ private:
+  fs::path path_;
+};
+
+const LinkHandlerHome kLinkHome;
+
+class DesktopServicesTest : public DesktopTest {};
+
+TEST_F(DesktopServicesTest, LinkGoesToTheDefaultHandlerUntouched) {
+  ASSERT_TRUE(kLinkHome.Ready());
+  const fs::path opened = kLinkHome.Opened();
+  fs::remove(opened);
+  // Quotes, separators and a command substitution mean nothing to a handler that no
+  // shell ever sees.
+  const std::string link = "nimbo-test://coupon?id=1&q='a%20b';$(touch%20injected)";
+
+  ASSERT_TRUE(ShellOpenLink(link));
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(opened); }, 10000));
+  std::stringstream received;
+  received << std::ifstream(opened).rdbuf();
+  EXPECT_EQ(received.str(), link);
+  EXPECT_FALSE(fs::exists(kLinkHome.Path() / "injected"));
+  EXPECT_FALSE(fs::exists("injected"));
+}
+
+TEST_F(DesktopServicesTest, LinkWithoutHandlerFails) {
+  EXPECT_FALSE(ShellOpenLink("nimbo-unhandled://anything"));
+}
+
+TEST_F(DesktopServicesTest, PrimaryMonitorCoversTheScreen) {
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTOPRIMARY), &info));
+  EXPECT_EQ(info.rcMonitor.right - info.rcMonitor.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(info.rcMonitor.bottom - info.rcMonitor.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_TRUE(info.dwFlags & MONITORINFOF_PRIMARY);
+  RECT inside;
+  EXPECT_TRUE(IntersectRect(&inside, &info.rcWork, &info.rcMonitor));
+  EXPECT_TRUE(EqualRect(&inside, &info.rcWork));
+}
+
+TEST_F(DesktopServicesTest, MessageBoxAnswersTheButtonPressed) {
+  HWND owner = ShowWindowAt(L"box owner", RECT{100, 100, 400, 300});
+  ASSERT_NE(owner, nullptr);
+  struct Case {
+    UINT type;
+    const char* key;
+    int answer;
+  };
+  for (const Case& test : {Case{MB_OK | MB_ICONHAND, "Return", IDOK},
+                           Case{MB_OKCANCEL | MB_ICONQUESTION, "Escape", IDCANCEL}}) {
+    // The user presses the key until the box is gone; a box the key cannot close is
+    // destroyed so that the test ends (exit code 3).
+    const std::string find = "xdotool search --onlyvisible --name '^Lumo question$'";
+    const ChildProcess user =
+        Start({"sh", "-c",
+               "for try in $(seq 20); do " + find +
+                   " windowactivate --sync %1 2>/dev/null; "
+                   "sleep 0.2; xdotool key " +
+                   test.key + "; sleep 0.1; " + find + " >/dev/null || exit 0; done; " + find +
+                   " windowclose; exit 3"});
+    const int answer =
+        MessageBoxW(owner, L"加载资源文件失败：XML_MAIN", L"Lumo question", test.type);
+    EXPECT_EQ(Finish(user).exitCode, 0);
+    EXPECT_EQ(answer, test.answer) << test.key;
+  }
+}
+
+TEST_F(DesktopServicesTest, TooltipShowsAtItsPositionAndHides) {
+  HWND owner = ShowWindowAt(L"tip owner", RECT{100, 100, 500, 300}, 0x202020);
+  ASSERT_NE(owner, nullptr);
+  ASSERT_TRUE(WaitForScreenPixel(202, 151, 0x202020));
+  HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(tip, nullptr);
+  TOOLINFOW tool;
+  tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(owner);
+  tool.lpszText = L"搜索商品";
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(200, 150));
+
+  SendMessageW(tip, TTM_TRACKACTIVATE, 1, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_TRUE(WaitForScreenPixel(202, 151, 0xFFFFFF));
+  SendMessageW(tip, TTM_TRACKACTIVATE, 0, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_TRUE(WaitForScreenPixel(202, 151, 0x202020));
+  DestroyWindow(tip);
+}
+
+}  // namespace
+}  // namespace Nimbo::testing
