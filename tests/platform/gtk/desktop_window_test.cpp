@@ -112,6 +112,110 @@ TEST_F(DesktopWindowTest, CaptionDoubleClickMaximisesAndRestores) {
   }));
 }
 
+TEST_F(DesktopWindowTest, DraggingTheCaptionMovesTheWindow) {
+  HWND window = ShowWindowAt(L"dragged", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 130) return HTCAPTION;
+    return std::nullopt;
+  });
+  ClearLog();
+
+  ASSERT_EQ(Run({"xdotool", "mousemove", "200",   "110", "mousedown", "1",   "sleep",
+                 "0.3",     "mousemove", "300",   "160", "sleep",     "0.2", "mousemove",
+                 "400",     "210",       "sleep", "0.3", "mouseup",   "1"})
+                .exitCode,
+            0);
+  RECT bounds;
+  ASSERT_TRUE(PumpUntil([&] {
+    GetWindowRect(window, &bounds);
+    return bounds.left == 300 && bounds.top == 200;
+  })) << bounds.left
+      << "," << bounds.top;
+  EXPECT_EQ(bounds.right - bounds.left, 300);
+  // The end of the window manager's move is reported.
+  EXPECT_TRUE(PumpUntil([&] { return !Logged(WM_EXITSIZEMOVE).empty(); }));
+}
+
+TEST_F(DesktopWindowTest, DraggingTheCornerResizesWithinTheTrackingLimits) {
+  HWND window = ShowWindowAt(L"resized", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  Handle(window, [](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_GETMINMAXINFO) {
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = POINT{350, 280};
+      return 0;
+    }
+    if (message != WM_NCHITTEST) return std::nullopt;
+    RECT bounds;
+    GetWindowRect(hwnd, &bounds);
+    const bool corner =
+        GET_X_LPARAM(lParam) >= bounds.right - 10 && GET_Y_LPARAM(lParam) >= bounds.bottom - 10;
+    return corner ? std::optional<LRESULT>(HTBOTTOMRIGHT) : std::nullopt;
+  });
+
+  ASSERT_EQ(Run({"xdotool", "mousemove", "397",   "297", "mousedown", "1",   "sleep",
+                 "0.3",     "mousemove", "500",   "400", "sleep",     "0.2", "mousemove",
+                 "600",     "500",       "sleep", "0.3", "mouseup",   "1"})
+                .exitCode,
+            0);
+  RECT bounds;
+  ASSERT_TRUE(PumpUntil([&] {
+    GetWindowRect(window, &bounds);
+    return bounds.right - bounds.left == 350 && bounds.bottom - bounds.top == 280;
+  })) << bounds.right - bounds.left
+      << "x" << bounds.bottom - bounds.top;
+  EXPECT_EQ(bounds.left, 100);
+  EXPECT_EQ(bounds.top, 100);
+  EXPECT_TRUE(WaitForScreenPixel(100 + 345, 100 + 275, 0x336699));
+  EXPECT_NE(ScreenPixel(100 + 355, 100 + 285), 0x336699u);
+}
+
+TEST_F(DesktopWindowTest, CaptureKeepsTheMouseOutsideTheWindow) {
+  HWND window = ShowWindowAt(L"capturing", RECT{100, 100, 300, 200});
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(Run({"xdotool", "mousemove", "150", "150"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Logged(WM_MOUSEMOVE).empty(); }));
+
+  SetCapture(window);
+  ClearLog();
+  ASSERT_EQ(Run({"xdotool", "mousemove", "700", "600"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<MSG> moves = Logged(WM_MOUSEMOVE);
+    return !moves.empty() && GET_X_LPARAM(moves.back().lParam) == 600 &&
+           GET_Y_LPARAM(moves.back().lParam) == 500;
+  }));
+
+  ReleaseCapture();
+  ClearLog();
+  ASSERT_EQ(Run({"xdotool", "mousemove", "750", "650"}).exitCode, 0);
+  PumpFor(200);
+  EXPECT_TRUE(Logged(WM_MOUSEMOVE).empty());
+}
+
+TEST_F(DesktopWindowTest, RegionCutsTheCorners) {
+  HWND window = ShowWindowAt(L"rounded", RECT{100, 100, 300, 200}, 0xFF0000);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForScreenPixel(101, 101, 0xFF0000));
+
+  SetWindowRgn(window, CreateRoundRectRgn(0, 0, 201, 101, 60, 60), 1);
+  ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(101, 101) != 0xFF0000; }));
+  EXPECT_EQ(ScreenPixel(200, 150), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(130, 101), 0xFF0000u);
+}
+
+TEST_F(DesktopWindowTest, MinimisedWindowLeavesTheDesktopUntilRestored) {
+  HWND window = ShowWindowAt(L"minimised", RECT{100, 100, 300, 200});
+  ASSERT_NE(window, nullptr);
+
+  ShowWindow(window, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(window));
+  ASSERT_TRUE(PumpUntil([&] { return !IsVisibleOnDesktop(L"minimised"); }));
+
+  ShowWindow(window, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_FALSE(WaitForVisible(L"minimised").empty());
+}
+
 TEST_F(DesktopWindowTest, ScreenshotShowsWhatWasPainted) {
   HWND window = ShowWindowAt(L"painted", RECT{200, 150, 400, 250});
   ASSERT_NE(window, nullptr);

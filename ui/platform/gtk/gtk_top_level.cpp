@@ -414,12 +414,16 @@ gboolean GtkTopLevel::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self)
 }
 
 gboolean GtkTopLevel::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self) {
-  // Grabs and moves between the window and its own children are not crossings of the
-  // client area.
-  if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
-  const auto action =
-      event->type == GDK_ENTER_NOTIFY ? MouseInput::Action::Move : MouseInput::Action::Leave;
-  Self(self)->ReportMouse(action, 0, event->x_root, event->y_root, event->state, 0);
+  // Grabs starting and moves between the window and its own children are not crossings
+  // of the client area; the end of a grab elsewhere is.
+  const bool crossing = event->mode == GDK_CROSSING_NORMAL || event->mode == GDK_CROSSING_UNGRAB;
+  if (!crossing || event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  GtkTopLevel& top = *Self(self);
+  const bool enter = event->type == GDK_ENTER_NOTIFY;
+  // A window holding the capture goes on getting the mouse wherever it is.
+  if (!enter && top.platform_.HasCapture(top.window_)) return FALSE;
+  top.ReportMouse(enter ? MouseInput::Action::Move : MouseInput::Action::Leave, 0, event->x_root,
+                  event->y_root, event->state, 0);
   return FALSE;
 }
 
