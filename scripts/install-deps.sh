@@ -12,8 +12,8 @@ packages=(
   zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # desktop tests: X server, window manager, input and clipboard tools, pinned fonts
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core
+  # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
   dbus-x11 at-spi2-core
   # page libraries come from the npm registry (npm ships with the nodejs package)
   nodejs

@@ -52,9 +52,10 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
   if ((spec.exStyle & WS_EX_TOOLWINDOW) != 0 || layeredClickThrough)
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   // A click-through layer (the drop shadow) must stay below its owner, which a
-  // transient window would not.
+  // transient window would not: it lives in the window manager's lower layer instead.
   if (ownerWindow_ != nullptr && !layeredClickThrough)
     gtk_window_set_transient_for(window, ownerWindow_);
+  if (ownerWindow_ != nullptr && layeredClickThrough) gtk_window_set_keep_below(window, TRUE);
   gtk_container_add(GTK_CONTAINER(widget_), overlay_);
   gtk_widget_show(overlay_);
 
