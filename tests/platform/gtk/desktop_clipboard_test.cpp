@@ -53,6 +53,8 @@ TEST_F(DesktopClipboardTest, WorkerThreadPublishesThroughTheUiLoop) {
   std::thread worker([&] { put = Put(RegisterClipboardFormatW(L"QQ_RichEdit_Format"), kPayload); });
   worker.join();
   ASSERT_TRUE(put);
+  // The UI thread's loop publishes what the worker closed the clipboard on.
+  PumpFor(20);
 
   const CommandResult read = Read("QQ_RichEdit_Format");
   ASSERT_EQ(read.exitCode, 0);

@@ -49,7 +49,9 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
   gtk_widget_add_events(widget_, kInputEvents);
   const bool layeredClickThrough =
       (spec.exStyle & WS_EX_LAYERED) != 0 && (spec.exStyle & WS_EX_TRANSPARENT) != 0;
-  if ((spec.exStyle & WS_EX_TOOLWINDOW) != 0 || layeredClickThrough)
+  // Not for a click-through layer: a window manager keeps utility windows above the
+  // other windows of their application.
+  if ((spec.exStyle & WS_EX_TOOLWINDOW) != 0 && !layeredClickThrough)
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   // A click-through layer (the drop shadow) must stay below its owner, which a
   // transient window would not: it lives in the window manager's lower layer instead.
