@@ -74,9 +74,21 @@ HWND DesktopTest::ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t 
   HWND window = Create(title, bounds, WS_POPUP | WS_VISIBLE);
   SetColor(window, color);
   InvalidateRect(window, nullptr, 1);
-  if (window == nullptr || WaitForVisible(title).empty()) {
-    ADD_FAILURE() << "the desktop does not show the window"
-                  << Run({"xwininfo", "-root", "-tree"}).output << Run({"xprop", "-root"}).output;
+  const std::string xWindow = window != nullptr ? WaitForVisible(title) : std::string();
+  if (xWindow.empty()) {
+    ADD_FAILURE() << "the desktop does not show the window";
+    return nullptr;
+  }
+  // Shown is not yet placed: wait until the window manager has put it where asked.
+  const std::string wanted =
+      "X=" + std::to_string(bounds.left) + "\nY=" + std::to_string(bounds.top) + "\n";
+  std::string geometry;
+  const bool placed = PumpUntil([&] {
+    geometry = Run({"xdotool", "getwindowgeometry", "--shell", xWindow}).output;
+    return geometry.find(wanted) != std::string::npos;
+  });
+  if (!placed) {
+    ADD_FAILURE() << "the window is not where it was asked to be:\n" << geometry;
     return nullptr;
   }
   return window;

@@ -7,7 +7,28 @@
 namespace Nimbo::testing {
 namespace {
 
-class DesktopWindowTest : public DesktopTest {};
+class DesktopWindowTest : public DesktopTest {
+ protected:
+  // Answers HTCAPTION above the screen row `bottom`, as a skinned title bar does.
+  static Handler CaptionAbove(int bottom) {
+    return [bottom](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < bottom) return HTCAPTION;
+      return std::nullopt;
+    };
+  }
+
+  // Presses the left button at `from`, drags it through the middle to `to` and lets go,
+  // slowly enough for the window manager to follow.
+  void Drag(POINT from, POINT to) {
+    const auto text = [](int value) { return std::to_string(value); };
+    const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const CommandResult drag = Run(
+        {"xdotool",  "mousemove", text(from.x),   text(from.y),   "mousedown", "1",   "sleep",
+         "0.3",      "mousemove", text(middle.x), text(middle.y), "sleep",     "0.2", "mousemove",
+         text(to.x), text(to.y),  "sleep",        "0.3",          "mouseup",   "1"});
+    ASSERT_EQ(drag.exitCode, 0);
+  }
+};
 
 TEST_F(DesktopWindowTest, ClicksArriveAtTheirClientPoint) {
   HWND window = ShowWindowAt(L"click target", RECT{100, 100, 400, 300});
@@ -32,9 +53,9 @@ TEST_F(DesktopWindowTest, RightClicksAndTheWheelArrive) {
   ClearLog();
 
   // Buttons 4 and 5 are the wheel turned away from and towards the user.
-  ASSERT_EQ(Run({"xdotool", "mousemove", "200", "200", "click", "3", "click", "4", "click", "5"})
-                .exitCode,
-            0);
+  const CommandResult clicks =
+      Run({"xdotool", "mousemove", "200", "200", "click", "3", "click", "4", "click", "5"});
+  ASSERT_EQ(clicks.exitCode, 0);
   ASSERT_TRUE(PumpUntil([&] { return Logged(WM_MOUSEWHEEL).size() == 2; }));
 
   EXPECT_EQ(Logged(WM_RBUTTONDOWN).size(), 1u);
@@ -75,10 +96,7 @@ TEST_F(DesktopWindowTest, CaptionDoubleClickMaximisesAndRestores) {
   const RECT normal{100, 100, 500, 400};
   HWND window = ShowWindowAt(L"caption target", normal);
   ASSERT_NE(window, nullptr);
-  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 130) return HTCAPTION;
-    return std::nullopt;
-  });
+  Handle(window, CaptionAbove(130));
 
   ASSERT_EQ(
       Run({"xdotool", "mousemove", "300", "110", "click", "--repeat", "2", "--delay", "80", "1"})
@@ -101,10 +119,7 @@ TEST_F(DesktopWindowTest, CaptionDoubleClickMaximisesAndRestores) {
       Run({"xdotool", "mousemove", "300", "10", "click", "--repeat", "2", "--delay", "80", "1"})
           .exitCode,
       0);
-  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 30) return HTCAPTION;
-    return std::nullopt;
-  });
+  Handle(window, CaptionAbove(30));
   ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) == 0; }));
   ASSERT_TRUE(PumpUntil([&] {
     GetWindowRect(window, &bounds);
@@ -115,17 +130,10 @@ TEST_F(DesktopWindowTest, CaptionDoubleClickMaximisesAndRestores) {
 TEST_F(DesktopWindowTest, DraggingTheCaptionMovesTheWindow) {
   HWND window = ShowWindowAt(L"dragged", RECT{100, 100, 400, 300});
   ASSERT_NE(window, nullptr);
-  Handle(window, [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message == WM_NCHITTEST && GET_Y_LPARAM(lParam) < 130) return HTCAPTION;
-    return std::nullopt;
-  });
+  Handle(window, CaptionAbove(130));
   ClearLog();
 
-  ASSERT_EQ(Run({"xdotool", "mousemove", "200",   "110", "mousedown", "1",   "sleep",
-                 "0.3",     "mousemove", "300",   "160", "sleep",     "0.2", "mousemove",
-                 "400",     "210",       "sleep", "0.3", "mouseup",   "1"})
-                .exitCode,
-            0);
+  Drag(POINT{200, 110}, POINT{400, 210});
   RECT bounds;
   ASSERT_TRUE(PumpUntil([&] {
     GetWindowRect(window, &bounds);
@@ -153,11 +161,7 @@ TEST_F(DesktopWindowTest, DraggingTheCornerResizesWithinTheTrackingLimits) {
     return corner ? std::optional<LRESULT>(HTBOTTOMRIGHT) : std::nullopt;
   });
 
-  ASSERT_EQ(Run({"xdotool", "mousemove", "397",   "297", "mousedown", "1",   "sleep",
-                 "0.3",     "mousemove", "500",   "400", "sleep",     "0.2", "mousemove",
-                 "600",     "500",       "sleep", "0.3", "mouseup",   "1"})
-                .exitCode,
-            0);
+  Drag(POINT{397, 297}, POINT{600, 500});
   RECT bounds;
   ASSERT_TRUE(PumpUntil([&] {
     GetWindowRect(window, &bounds);
