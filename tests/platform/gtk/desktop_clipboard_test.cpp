@@ -78,5 +78,14 @@ TEST_F(DesktopClipboardTest, LaterPublicationReplacesTheEarlierOne) {
   EXPECT_NE(Read("QQ_RichEdit_Format").exitCode, 0);
 }
 
+TEST_F(DesktopClipboardTest, EmptiedClipboardOffersNothing) {
+  ASSERT_TRUE(Put(RegisterClipboardFormatW(L"QQ_RichEdit_Format"), "first"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_TRUE(CloseClipboard());
+
+  EXPECT_NE(Read("QQ_RichEdit_Format").exitCode, 0);
+}
+
 }  // namespace
 }  // namespace Nimbo::testing
