@@ -1,5 +1,6 @@
 #include "ui/platform/gtk/gtk_top_level.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/platform/gtk/gtk_child_widget.h"
@@ -42,7 +43,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
       widget_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
       overlay_(gtk_overlay_new()),
       inputMethod_(gtk_im_multicontext_new()),
-      ownerWindow_(ownerWindow) {
+      owned_(ownerWindow != nullptr) {
   GtkWindow* window = Window();
   gtk_window_set_decorated(window, FALSE);
   gtk_widget_set_app_paintable(widget_, TRUE);
@@ -55,9 +56,8 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   // A click-through layer (the drop shadow) must stay below its owner, which a
   // transient window would not: it lives in the window manager's lower layer instead.
-  if (ownerWindow_ != nullptr && !layeredClickThrough)
-    gtk_window_set_transient_for(window, ownerWindow_);
-  if (ownerWindow_ != nullptr && layeredClickThrough) gtk_window_set_keep_below(window, TRUE);
+  if (owned_ && !layeredClickThrough) gtk_window_set_transient_for(window, ownerWindow);
+  if (owned_ && layeredClickThrough) gtk_window_set_keep_below(window, TRUE);
   gtk_container_add(GTK_CONTAINER(widget_), overlay_);
   gtk_widget_show(overlay_);
 
@@ -135,15 +135,14 @@ void GtkTopLevel::SetTitle(std::wstring_view title) {
 }
 
 void GtkTopLevel::SetStyles(DWORD style, DWORD exStyle) {
-  style_ = style;
   exStyle_ = exStyle;
   GtkWindow* window = Window();
   gtk_window_set_keep_above(window, (exStyle & WS_EX_TOPMOST) != 0);
   const bool activates = (exStyle & WS_EX_NOACTIVATE) == 0 && !IsClickThrough();
   gtk_window_set_accept_focus(window, activates);
   gtk_window_set_focus_on_map(window, activates);
-  const bool ownedOrTool = (exStyle & WS_EX_TOOLWINDOW) != 0 ||
-                           (ownerWindow_ != nullptr && (exStyle & WS_EX_APPWINDOW) == 0);
+  const bool ownedOrTool =
+      (exStyle & WS_EX_TOOLWINDOW) != 0 || (owned_ && (exStyle & WS_EX_APPWINDOW) == 0);
   gtk_window_set_skip_taskbar_hint(window, ownedOrTool);
   gtk_window_set_skip_pager_hint(window, ownedOrTool);
   // A disabled window takes no input, as in a modal loop's owner.

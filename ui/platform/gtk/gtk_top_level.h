@@ -95,8 +95,7 @@ class GtkTopLevel {
   GtkWidget* widget_;
   GtkWidget* overlay_;
   GtkIMContext* inputMethod_;
-  GtkWindow* ownerWindow_;
-  DWORD style_ = 0;
+  bool owned_;
   DWORD exStyle_ = 0;
   bool wantVisible_ = false;
   bool hasVisual_ = false;  // the RGBA visual is in use
