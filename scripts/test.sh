@@ -25,6 +25,9 @@ echo "== build"
 build_targets=()
 configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+echo "== layers"
+bash scripts/check-layers.sh build/ci
+
 echo "== tests"
 (cd build/ci && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 300)

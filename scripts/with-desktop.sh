@@ -6,7 +6,10 @@ set -euo pipefail
 
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    pkill -P "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -30,7 +33,11 @@ export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 NO_AT_BRIDGE=1
 
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
-openbox >/dev/null 2>&1 &
+# Should the window manager ever exit mid-run, another one takes over at once.
+(while true; do
+  openbox >/dev/null 2>&1 || true
+  sleep 0.2
+done) &
 pids+=($!)
 for _ in $(seq 100); do
   # openbox announces itself before it is ready; the work area comes last.

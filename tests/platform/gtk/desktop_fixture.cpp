@@ -178,18 +178,33 @@ CommandResult DesktopTest::Finish(ChildProcess process, int timeoutMs) {
   return result;
 }
 
+std::string DesktopTest::FindVisible(const std::wstring& title) {
+  // xdotool gives up on an X error when a window vanishes while it walks the window tree
+  // (an earlier test's windows going away), so a failed search is asked again before it
+  // counts as "not there".
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const CommandResult found =
+        Run({"xdotool", "search", "--onlyvisible", "--name", "^" + WideToUtf8(title) + "$"});
+    if (found.finished && found.exitCode == 0 && !found.output.empty()) {
+      return found.output.substr(0, found.output.find('\n'));
+    }
+  }
+  return {};
+}
+
 std::string DesktopTest::WaitForVisible(const std::wstring& title, int timeoutMs) {
-  const CommandResult found =
-      Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title) + "$"},
-          timeoutMs);
-  if (!found.finished || found.exitCode != 0) return {};
-  return found.output.substr(0, found.output.find('\n'));
+  std::string xWindow;
+  PumpUntil(
+      [&] {
+        xWindow = FindVisible(title);
+        return !xWindow.empty();
+      },
+      timeoutMs);
+  return xWindow;
 }
 
 bool DesktopTest::IsVisibleOnDesktop(const std::wstring& title) {
-  const CommandResult found =
-      Run({"xdotool", "search", "--onlyvisible", "--name", "^" + WideToUtf8(title) + "$"});
-  return found.finished && found.exitCode == 0 && !found.output.empty();
+  return !FindVisible(title).empty();
 }
 
 void DesktopTest::ActivateOnDesktop(const std::string& xWindow) {

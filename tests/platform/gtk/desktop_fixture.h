@@ -60,6 +60,8 @@ class DesktopTest : public ::testing::Test {
   // The X id of the visible top-level window titled exactly `title`, waiting for it;
   // empty when none shows up in time.
   std::string WaitForVisible(const std::wstring& title, int timeoutMs = 10000);
+  // The X id of a shown window with exactly this title, or empty.
+  std::string FindVisible(const std::wstring& title);
   bool IsVisibleOnDesktop(const std::wstring& title);
   // Gives the X window the keyboard focus, as a user's click on it would.
   void ActivateOnDesktop(const std::string& xWindow);
