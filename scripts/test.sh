@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Lumo (warnings are errors) and runs every test: unit,
 # platform, render and end-to-end, the desktop ones under Xvfb with openbox. Then the
-# unit tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# unit tests and the headless platform tests again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # Exits non-zero on any failure.
 #   LUMO_SKIP_SANITIZERS=1 scripts/test.sh   skips the sanitizer build
 set -euo pipefail
@@ -34,8 +35,9 @@ echo "== tests"
 
 if [[ ${LUMO_SKIP_SANITIZERS:-0} != 1 ]]; then
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  build_targets=(--target tests_unit)
+  build_targets=(--target tests_unit platform_headless_tests)
   configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON \
     -DLUMO_BUILD_BENCHMARKS=OFF
-  (cd build/sanitize && ctest -L unit --output-on-failure --parallel "$jobs")
+  (cd build/sanitize && ctest -L unit --output-on-failure --parallel "$jobs" &&
+    ctest -L platform -E "^Desktop" --output-on-failure --parallel "$jobs")
 fi
