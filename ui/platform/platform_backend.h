@@ -23,7 +23,7 @@ namespace Nimbo {
 enum class WindowShowState { Normal, Maximized, Minimized };
 
 // The native side of a top-level (not WS_CHILD) window: owned windows and popups too.
-struct NativeWindowSpec {
+struct NativeWindowParams {
   HWND window = nullptr;
   HWND owner = nullptr;  // transient-for; null for an unowned window
   DWORD style = 0;
@@ -186,7 +186,7 @@ class PlatformBackend {
   virtual uint64_t NowMilliseconds() const = 0;
 
   // --- Top-level windows ---
-  virtual bool CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+  virtual bool CreateNativeWindow(const NativeWindowParams& params) = 0;
   virtual void DestroyNativeWindow(HWND window) = 0;
   virtual void SetNativeBounds(HWND window, const RECT& screenBounds) = 0;
   // Shows or hides; `activate` asks the window manager to activate it as well.

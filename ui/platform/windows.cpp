@@ -215,14 +215,14 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
     return nullptr;
   }
   if (!child && record->role == NativeRole::None) {
-    NativeWindowSpec spec;
-    spec.window = window;
-    spec.owner = record->owner;
-    spec.style = record->style;
-    spec.exStyle = record->exStyle;
-    spec.bounds = record->rect;
-    spec.title = record->text;
-    if (!Backend().CreateNativeWindow(spec)) {
+    NativeWindowParams params;
+    params.window = window;
+    params.owner = record->owner;
+    params.style = record->style;
+    params.exStyle = record->exStyle;
+    params.bounds = record->rect;
+    params.title = record->text;
+    if (!Backend().CreateNativeWindow(params)) {
       FinishDestroyTree(window);
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;

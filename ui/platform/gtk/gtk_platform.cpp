@@ -142,11 +142,11 @@ uint64_t GtkPlatform::NowMilliseconds() const {
   return static_cast<uint64_t>(g_get_monotonic_time() / 1000);
 }
 
-bool GtkPlatform::CreateNativeWindow(const NativeWindowSpec& spec) {
-  if (spec.window == nullptr || windows_.count(spec.window) != 0) return false;
-  GtkTopLevel* owner = TopLevelOf(spec.owner);
-  windows_[spec.window] =
-      std::make_unique<GtkTopLevel>(*this, spec, owner != nullptr ? owner->Window() : nullptr);
+bool GtkPlatform::CreateNativeWindow(const NativeWindowParams& params) {
+  if (params.window == nullptr || windows_.count(params.window) != 0) return false;
+  GtkTopLevel* owner = TopLevelOf(params.owner);
+  windows_[params.window] =
+      std::make_unique<GtkTopLevel>(*this, params, owner != nullptr ? owner->Window() : nullptr);
   return true;
 }
 

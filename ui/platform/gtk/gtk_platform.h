@@ -50,7 +50,7 @@ class GtkPlatform final : public PlatformBackend {
   void WakeEventLoop() override;
   uint64_t NowMilliseconds() const override;
 
-  bool CreateNativeWindow(const NativeWindowSpec& spec) override;
+  bool CreateNativeWindow(const NativeWindowParams& params) override;
   void DestroyNativeWindow(HWND window) override;
   void SetNativeBounds(HWND window, const RECT& screenBounds) override;
   void SetNativeVisible(HWND window, bool visible, bool activate) override;

@@ -36,10 +36,10 @@ GtkTopLevel* Self(gpointer self) {
 
 }  // namespace
 
-GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
+GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params,
                          GtkWindow* ownerWindow)
     : platform_(platform),
-      window_(spec.window),
+      window_(params.window),
       widget_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
       overlay_(gtk_overlay_new()),
       inputMethod_(gtk_im_multicontext_new()),
@@ -49,10 +49,10 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
   gtk_widget_set_app_paintable(widget_, TRUE);
   gtk_widget_add_events(widget_, kInputEvents);
   const bool layeredClickThrough =
-      (spec.exStyle & WS_EX_LAYERED) != 0 && (spec.exStyle & WS_EX_TRANSPARENT) != 0;
+      (params.exStyle & WS_EX_LAYERED) != 0 && (params.exStyle & WS_EX_TRANSPARENT) != 0;
   // Not for a click-through layer: a window manager keeps utility windows above the
   // other windows of their application.
-  if ((spec.exStyle & WS_EX_TOOLWINDOW) != 0 && !layeredClickThrough)
+  if ((params.exStyle & WS_EX_TOOLWINDOW) != 0 && !layeredClickThrough)
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   // A click-through layer (the drop shadow) must stay below its owner, which a
   // transient window would not: it lives in the window manager's lower layer instead.
@@ -82,9 +82,9 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec,
   g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
   g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
 
-  SetTitle(spec.title);
-  SetStyles(spec.style, spec.exStyle);
-  SetBounds(spec.bounds);
+  SetTitle(params.title);
+  SetStyles(params.style, params.exStyle);
+  SetBounds(params.bounds);
 }
 
 GtkTopLevel::~GtkTopLevel() {

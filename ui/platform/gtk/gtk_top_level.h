@@ -18,7 +18,7 @@ class GtkPlatform;
 
 class GtkTopLevel {
  public:
-  GtkTopLevel(GtkPlatform& platform, const NativeWindowSpec& spec, GtkWindow* ownerWindow);
+  GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params, GtkWindow* ownerWindow);
   ~GtkTopLevel();
   GtkTopLevel(const GtkTopLevel&) = delete;
   GtkTopLevel& operator=(const GtkTopLevel&) = delete;

@@ -521,14 +521,14 @@ uint64_t HeadlessBackend::NowMilliseconds() const {
   return now_.load();
 }
 
-bool HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec) {
-  NativeWindow& native = windows_[spec.window];
-  native.state.owner = spec.owner;
-  native.state.bounds = spec.bounds;
-  native.state.title = spec.title;
-  native.state.style = spec.style;
-  native.state.exStyle = spec.exStyle;
-  stacking_.insert(stacking_.begin(), spec.window);
+bool HeadlessBackend::CreateNativeWindow(const NativeWindowParams& params) {
+  NativeWindow& native = windows_[params.window];
+  native.state.owner = params.owner;
+  native.state.bounds = params.bounds;
+  native.state.title = params.title;
+  native.state.style = params.style;
+  native.state.exStyle = params.exStyle;
+  stacking_.insert(stacking_.begin(), params.window);
   return true;
 }
 

@@ -155,7 +155,7 @@ class HeadlessBackend final : public PlatformBackend {
   bool WaitForNativeEvents(std::optional<uint32_t> timeoutMs) override;
   void WakeEventLoop() override;
   uint64_t NowMilliseconds() const override;
-  bool CreateNativeWindow(const NativeWindowSpec& spec) override;
+  bool CreateNativeWindow(const NativeWindowParams& params) override;
   void DestroyNativeWindow(HWND window) override;
   void SetNativeBounds(HWND window, const RECT& screenBounds) override;
   void SetNativeVisible(HWND window, bool visible, bool activate) override;
