@@ -98,6 +98,17 @@ void GtkPlatform::NoteButtonPress(guint button, guint32 time) {
   lastPressTime_ = time;
 }
 
+void GtkPlatform::ContinuePendingMove(HWND window, int xRoot, int yRoot) {
+  if (pendingMoveWindow_ == nullptr || pendingMoveWindow_ != window) return;
+  GtkTopLevel* top = TopLevelOf(window);
+  if (!gtk_drag_check_threshold(GTK_WIDGET(top->Window()), pendingMoveStart_.x, pendingMoveStart_.y,
+                                xRoot, yRoot))
+    return;
+  pendingMoveWindow_ = nullptr;
+  gtk_window_begin_move_drag(top->Window(), static_cast<gint>(lastPressButton_),
+                             pendingMoveStart_.x, pendingMoveStart_.y, lastPressTime_);
+}
+
 GtkTopLevel* GtkPlatform::TopLevelOf(HWND window) const {
   const auto found = windows_.find(window);
   return found != windows_.end() ? found->second.get() : nullptr;
@@ -153,6 +164,7 @@ bool GtkPlatform::CreateNativeWindow(const NativeWindowParams& params) {
 void GtkPlatform::DestroyNativeWindow(HWND window) {
   if (captureWindow_ == window) SetNativeCapture(nullptr);
   if (moveSizeWindow_ == window) moveSizeWindow_ = nullptr;
+  if (pendingMoveWindow_ == window) pendingMoveWindow_ = nullptr;
   // Unlinked first: the record's destruction must not find itself.
   const auto found = windows_.find(window);
   if (found == windows_.end()) return;
@@ -250,8 +262,8 @@ bool GtkPlatform::BeginMoveSize(HWND window, int hitCode, POINT screen, const MI
     gtk_window_begin_resize_drag(top->Window(), edge, static_cast<gint>(lastPressButton_), screen.x,
                                  screen.y, lastPressTime_);
   } else {
-    gtk_window_begin_move_drag(top->Window(), static_cast<gint>(lastPressButton_), screen.x,
-                               screen.y, lastPressTime_);
+    pendingMoveWindow_ = window;
+    pendingMoveStart_ = screen;
   }
   moveSizeWindow_ = window;
   if (moveSizeWatch_ == 0) moveSizeWatch_ = g_timeout_add(kMoveSizeWatchMs, WatchMoveSize, this);
@@ -337,6 +349,7 @@ gboolean GtkPlatform::WatchMoveSize(gpointer self) {
   platform.moveSizeWatch_ = 0;
   HWND ended = platform.moveSizeWindow_;
   platform.moveSizeWindow_ = nullptr;
+  platform.pendingMoveWindow_ = nullptr;
   if (ended != nullptr) platform.Sink().OnMoveSizeEnded(ended);
   return G_SOURCE_REMOVE;
 }

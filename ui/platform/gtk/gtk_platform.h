@@ -28,6 +28,10 @@ class GtkPlatform final : public PlatformBackend {
   PlatformEventSink& Sink() const { return *sink_; }
   // Remembers the button press a move or resize may start from.
   void NoteButtonPress(guint button, guint32 time);
+  // A press on a caption becomes a window-manager move only once the pointer is dragged
+  // past the drag threshold, so that the window manager never takes the second click of
+  // a double click on the caption. Called with every pointer motion over `window`.
+  void ContinuePendingMove(HWND window, int xRoot, int yRoot);
   // The top-level record of a native window, or null.
   GtkTopLevel* TopLevelOf(HWND window) const;
   // Whether the toolkit's own focus changes are reported (not while the shared code
@@ -96,6 +100,8 @@ class GtkPlatform final : public PlatformBackend {
   guint lastPressButton_ = 1;
   guint32 lastPressTime_ = GDK_CURRENT_TIME;
   HWND moveSizeWindow_ = nullptr;
+  HWND pendingMoveWindow_ = nullptr;  // a caption press not dragged yet
+  POINT pendingMoveStart_;
   guint moveSizeWatch_ = 0;
   gulong compositedHandler_ = 0;
   int focusChangesByCode_ = 0;

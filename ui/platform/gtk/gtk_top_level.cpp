@@ -401,8 +401,10 @@ gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
 }
 
 gboolean GtkTopLevel::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
-  Self(self)->ReportMouse(MouseInput::Action::Move, 0, event->x_root, event->y_root, event->state,
-                          0);
+  GtkTopLevel& top = *Self(self);
+  top.platform_.ContinuePendingMove(top.window_, static_cast<int>(event->x_root),
+                                    static_cast<int>(event->y_root));
+  top.ReportMouse(MouseInput::Action::Move, 0, event->x_root, event->y_root, event->state, 0);
   return TRUE;
 }
 
