@@ -1,12 +1,12 @@
 #include "app/folders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/picture_cache.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -15,14 +15,8 @@ namespace fs = std::filesystem;
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lumo-folders-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  std::string root_;
+  test_support::TempFolder folder_;
+  const std::string root_ = folder_.Root().string();
 };
 
 TEST_F(TempFolder, CreateFolderTreeMakesEveryMissingLevel) {

@@ -1,7 +1,6 @@
 #include "app/http.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "app/settings.h"
 #include "tests/app/demo_server_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tools/demo-server/sample_catalogue.h"
 
 namespace lumo {
@@ -27,11 +27,8 @@ class HttpTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(server_->IsRunning()) << server_->Error();
-    std::string pattern = (fs::temp_directory_path() / "lumo-http-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern + "/";
+    folder_ = temp_.Path();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   static std::string Url(const std::string& path) { return server_->BaseUrl() + path; }
   static std::string SearchUrl(const std::string& more = "") {
@@ -46,6 +43,7 @@ class HttpTest : public ::testing::Test {
   }
 
   static testing::DemoServer* server_;
+  test_support::TempFolder temp_;
   std::string folder_;
 };
 

@@ -1,13 +1,12 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tests/support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -60,24 +59,12 @@ TEST(SettingsText, NeverEchoesAValue) {
 
 class SettingsFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("lumo-settings-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
   std::string Write(const std::string& name, const std::string& content) {
-    fs::path path = folder_ / name;
-    std::ofstream(path) << content;
-    return path.string();
+    folder_.Write(name, content);
+    return folder_.NativePath(name);
   }
 
-  fs::path folder_;
+  test_support::TempFolder folder_;
 };
 
 TEST_F(SettingsFiles, FileOverridesDefaults) {
@@ -90,7 +77,7 @@ TEST_F(SettingsFiles, FileOverridesDefaults) {
 }
 
 TEST_F(SettingsFiles, MissingFileIsSilentUnlessRequired) {
-  std::string path = (folder_ / "absent.conf").string();
+  std::string path = folder_.NativePath("absent.conf");
   std::ostringstream quiet;
   EXPECT_EQ(LoadSettings(path, false, quiet).topAppKey, "70318264");
   EXPECT_EQ(quiet.str(), "");
@@ -103,9 +90,9 @@ TEST_F(SettingsFiles, MissingFileIsSilentUnlessRequired) {
 
 TEST_F(SettingsFiles, UnreadableFileLeavesDefaultsAndSaysWhyOnce) {
   // A folder where the file should be cannot be read, even by root.
-  fs::create_directories(folder_ / "lumo.conf");
+  fs::create_directories(folder_.Root() / "lumo.conf");
   std::ostringstream diagnostics;
-  Settings s = LoadSettings((folder_ / "lumo.conf").string(), false, diagnostics);
+  Settings s = LoadSettings(folder_.NativePath("lumo.conf"), false, diagnostics);
   EXPECT_EQ(s.catalogueAppKey, "3b9e4d2a7c1f8e05");
   std::string report = diagnostics.str();
   EXPECT_NE(report.find("cannot read settings file"), std::string::npos);

@@ -1,36 +1,12 @@
 #include "tests/core/core_test_support.h"
 
-#include <stdlib.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace Nimbo {
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nimbo-core-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::wstring TempFolder::Path() const {
-  return Utf8ToWide(path_.string()) + L"/";
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::filesystem::path file = path_ / name;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "ui/core/ui_string.h"
 #include "ui/platform/text_encoding.h"
 
@@ -20,23 +21,7 @@ inline void PrintTo(const CUIString& s, std::ostream* os) {
   *os << Printable(s.Data());
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // The folder with a trailing "/".
-  std::wstring Path() const;
-  std::string NativePath(const std::string& name) const { return (path_ / name).string(); }
-  // Writes bytes to name inside the folder, creating subfolders.
-  void Write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 std::string ReadFileBytes(const std::string& path);
 

@@ -27,7 +27,7 @@ class SkinFiles : public testing::Test {
  protected:
   void SetUp() override {
     settings_.SetSkinZipFile(L"", false);
-    settings_.SetSkinFolder(folder_.Path().c_str());
+    settings_.SetSkinFolder(Utf8ToWide(folder_.Path()).c_str());
   }
   void TearDown() override {
     settings_.SetSkinZipFile(L"", false);
@@ -103,7 +103,7 @@ TEST_F(SkinFiles, MarkupFilesUpToFourMebibytes) {
 TEST_F(SkinFiles, ImagesAndFontsFallBackToThePathItself) {
   TempFolder elsewhere;
   elsewhere.Write("logo.png", "logo");
-  std::wstring path = elsewhere.Path() + L"logo.png";
+  std::wstring path = Utf8ToWide(elsewhere.Path()) + L"logo.png";
   EXPECT_EQ(Read(path.c_str(), SkinFileReader::ImageFile), "logo");
   EXPECT_EQ(Read(path.c_str(), SkinFileReader::FontFile), "logo");
   EXPECT_EQ(Read(path.c_str(), SkinFileReader::MarkupFile),
@@ -199,7 +199,7 @@ TEST_F(SkinZip, FirstMemoryZipStays) {
 TEST_F(SkinZip, ResourceReaderUsesModuleResourcesThenPlainPaths) {
   EXPECT_EQ(AsText(ReadSkinResourceBytes(7, L"xml")).find("<Res>"), 0u);
   EXPECT_EQ(AsText(ReadSkinResourceBytes(L"#7", L"XML")).find("<Res>"), 0u);
-  std::wstring path = folder_.Path() + L"skin.zip";
+  std::wstring path = Utf8ToWide(folder_.Path()) + L"skin.zip";
   EXPECT_EQ(AsText(ReadSkinResourceBytes(path.c_str(), L"PNG")), bytes_);
   EXPECT_FALSE(ReadSkinResourceBytes(8, L"xml"));
 }

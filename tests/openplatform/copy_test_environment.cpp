@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <stdexcept>
 
 #include "app/openplatform/share_token.h"
 #include "app/settings.h"
@@ -15,22 +14,17 @@ namespace lumo {
 namespace fs = std::filesystem;
 
 CopyTestEnvironment::CopyTestEnvironment() {
-  std::string pattern = (fs::temp_directory_path() / "lumo-copy-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  root_ = pattern;
   // The demo server reads the same file, so both agree on the keys.
-  fs::path config = root_ / "lumo.conf";
-  std::ofstream(config) << "picture_cache=" << (root_ / "cache" / "imgs").string() << "/\n";
+  fs::path config = folder_.Root() / "lumo.conf";
+  std::ofstream(config) << "picture_cache=" << (folder_.Root() / "cache" / "imgs").string()
+                        << "/\n";
   ::setenv("LUMO_CONFIG", config.c_str(), 1);
   server_ = std::make_unique<testing::DemoServer>();
   std::ofstream(config, std::ios::app) << "top_gateway_url=" << server_->GatewayUrl() << "\n";
   catalog_ = std::make_unique<CHaoDanCatalog>(AppSettings().affiliatePid, server_->CatalogueUrl());
 }
 
-CopyTestEnvironment::~CopyTestEnvironment() {
-  server_.reset();
-  fs::remove_all(root_);
-}
+CopyTestEnvironment::~CopyTestEnvironment() = default;
 
 Product CopyTestEnvironment::SampleProduct() const {
   Product p;
@@ -53,7 +47,7 @@ std::string CopyTestEnvironment::Message(const Product& p) {
 }
 
 fs::path CopyTestEnvironment::PictureFile(const Product& p) const {
-  return root_ / "cache" / "imgs" / (p.itemId + ".jpg");
+  return folder_.Root() / "cache" / "imgs" / (p.itemId + ".jpg");
 }
 
 std::string CopyTestEnvironment::SampleAdvertisementUtf8() const {

@@ -10,6 +10,7 @@
 #include "app/catalog.h"
 #include "app/product.h"
 #include "tests/app/demo_server_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumo {
 
@@ -25,7 +26,7 @@ class CopyTestEnvironment {
   const CHaoDanCatalog& Catalog() const { return *catalog_; }
   // The temporary folder; the settings file is its only file, the picture cache lies in
   // its "cache/imgs/", which does not exist before the first copy.
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return folder_.Root(); }
 
   // A product of the demo catalogue: short title "T", coupon 5, price 25, 20 after the
   // coupon, its picture on the demo server.
@@ -41,7 +42,7 @@ class CopyTestEnvironment {
   std::string SampleClipboardBlock() const;
 
  private:
-  std::filesystem::path root_;
+  test_support::TempFolder folder_;  // outlives the server, which reads its settings file
   std::unique_ptr<testing::DemoServer> server_;
   std::unique_ptr<CHaoDanCatalog> catalog_;
 };
