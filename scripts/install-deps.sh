@@ -17,7 +17,8 @@ packages=(
   dbus-x11 at-spi2-core
   # page libraries come from the npm registry (npm ships with the nodejs package)
   nodejs
-  curl
+  # used by the scripts: curl (probes), python3 (layer check), procps (pkill)
+  curl python3 procps
 )
 
 missing=()
