@@ -1,8 +1,6 @@
 // Decoding skin images and parsing image descriptions.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <minizip/zip.h>
 
 #include "tests/render/render_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
 
@@ -90,17 +89,11 @@ class ImageLoading : public ::testing::Test {
   static constexpr const char* kFixture = LUMO_SOURCE_DIR "/tests/fixtures/render/decode_2x2.png";
 
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("render-image-loading-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_ / "skin");
-    std::filesystem::copy_file(kFixture, folder_ / "skin" / "dot.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(kFixture, folder_ / "skin" / "dot.png");
     ResourceSettings::Instance().SetSkinFolder((folder_ / "skin").wstring().c_str());
   }
-  void TearDown() override {
-    ResourceSettings::Instance().SetSkinFolder(L"");
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { ResourceSettings::Instance().SetSkinFolder(L""); }
 
   static void ExpectFixturePixels(const ImageInfo* image) {
     ASSERT_NE(image, nullptr);
@@ -113,7 +106,8 @@ class ImageLoading : public ::testing::Test {
     EXPECT_TRUE(image->hasAlpha);
   }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder scratch_;
+  const std::filesystem::path folder_ = scratch_.Root();
 };
 
 TEST_F(ImageLoading, FromTheSkinFolder) {
