@@ -178,7 +178,7 @@ class CPaintManagerUI : public IRenderResources {
   std::unique_ptr<Canvas> RenderToBitmap(const RECT& rect, CControlUI* stop, DWORD filterColor);
   // One control painted alone into a picture of `rect`.
   std::unique_ptr<Canvas> RenderControlToBitmap(CControlUI* control, const RECT& rect,
-                                                DWORD filterColor);
+                                                DWORD filterColor, CControlUI* stop = nullptr);
 
   // ---- Fonts --------------------------------------------------------------------------
 
@@ -263,7 +263,12 @@ class CPaintManagerUI : public IRenderResources {
  private:
   enum ColorIndex { kDisabled, kFont, kLink, kLinkHover, kSelected, kColorCount };
   struct ResourceTables;
+  struct SharedResources;
+  static SharedResources& Shared();
+  ResourceTables& TablesFor(bool shared);
 
+  void AddToRegistry();
+  void RemoveFromRegistry();
   void SetColor(int index, DWORD color, bool shared);
   void ClearWindowTables();
   void WakeQueue();
