@@ -250,7 +250,9 @@ void CPaintManagerUI::HandlePaint() {
   EndPaint(paintWindow_, &paint);
   painting_ = false;
   layeredUpdateNeeded_ = false;
-  if (layoutPending_) InvalidateWindow();
+  // A focus move put off until after the layout needs a paint of its own: the invalidation
+  // made before this paint began was swallowed by it.
+  if (layoutPending_ || focusNeeded_) InvalidateWindow();
   if (sizeChanged) SendNotification(root_, L"windowsize", 0, 0, true);
 }
 
