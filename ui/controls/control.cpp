@@ -483,6 +483,8 @@ void CControlUI::HandleEvent(UIEvent& event) {
 }
 
 void CControlUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name == nullptr) return;
+  if (value == nullptr) value = L"";
   if (manager_ != nullptr) {
     if (const UIChar* style = manager_->StyleAttributes(value)) {
       ApplyAttributeString(style);
