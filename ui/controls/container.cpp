@@ -64,10 +64,14 @@ int CContainerUI::GetCount() const {
 }
 
 bool CContainerUI::Add(CControlUI* control) {
-  return InsertChild(control, items_.Count());
+  return AttachChild(control, items_.Count());
 }
 
 bool CContainerUI::InsertChild(CControlUI* control, int index) {
+  return AttachChild(control, index);
+}
+
+bool CContainerUI::AttachChild(CControlUI* control, int index) {
   if (control == nullptr) return false;
   if (manager_ != nullptr) manager_->RegisterControlTree(control, this);
   if (IsVisible()) {
@@ -625,6 +629,9 @@ void CContainerUI::ToggleScrollBars(bool vertical, bool horizontal) {
   }
   if (vertical && vScrollBar_ == nullptr) {
     vScrollBar_ = new CScrollBarUI;
+    // Hidden until the layout finds overflow, so content never stretches over a range
+    // it does not have.
+    vScrollBar_->SetVisible(false);
     vScrollBar_->SetOwner(this);
     vScrollBar_->SetManager(manager_, nullptr, false);
     if (manager_ != nullptr) {
@@ -639,6 +646,7 @@ void CContainerUI::ToggleScrollBars(bool vertical, bool horizontal) {
   }
   if (horizontal && hScrollBar_ == nullptr) {
     hScrollBar_ = new CScrollBarUI;
+    hScrollBar_->SetVisible(false);
     hScrollBar_->SetOwner(this);
     hScrollBar_->SetHorizontal(true);
     hScrollBar_->SetManager(manager_, nullptr, false);

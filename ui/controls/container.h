@@ -137,6 +137,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual void UpdateScrollBars(RECT rect, int cxRequired, int cyRequired);
 
  protected:
+  // Add and InsertChild, kept apart so that subclasses' overrides of one do not run
+  // inside the other.
+  bool AttachChild(CControlUI* control, int index);
   bool IsVerticalBarShown() const;
   bool IsHorizontalBarShown() const;
   // pos less the scaled inset and the visible bars: where children are seen.
