@@ -177,7 +177,10 @@ CHaoDanCatalog::CHaoDanCatalog(std::string pid, std::string catalogueUrl)
     : pid_(std::move(pid)), catalogueUrl_(std::move(catalogueUrl)) {}
 
 CHaoDanCatalog& CHaoDanCatalog::Instance() {
-  static CHaoDanCatalog catalog(AppSettings().affiliatePid, AppSettings().catalogueUrl);
+  // Never destroyed: detached page and copy workers may still use it while exit() runs
+  // the destructors of statics.
+  static CHaoDanCatalog& catalog =
+      *new CHaoDanCatalog(AppSettings().affiliatePid, AppSettings().catalogueUrl);
   return catalog;
 }
 

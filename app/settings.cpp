@@ -129,8 +129,10 @@ Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& dia
 }
 
 const Settings& AppSettings() {
-  static const Settings settings =
-      LoadSettings(SettingsFilePath(), !Env("LUMO_CONFIG").empty(), std::cerr);
+  // Never destroyed: detached workers may still read it while exit() runs the destructors
+  // of statics.
+  static const Settings& settings =
+      *new Settings(LoadSettings(SettingsFilePath(), !Env("LUMO_CONFIG").empty(), std::cerr));
   return settings;
 }
 

@@ -39,7 +39,7 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
 Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics);
 
 // The process's settings, read from SettingsFilePath() on first use (reports go to
-// stderr). Thread-safe.
+// stderr). Thread-safe; they live until the process ends, exit() included.
 const Settings& AppSettings();
 
 }  // namespace lumo
