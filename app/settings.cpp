@@ -1,10 +1,13 @@
 #include "app/settings.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace lumo {
 namespace {
@@ -25,6 +28,25 @@ constexpr SettingsKey kKeys[] = {
     {"stats_url", &Settings::statsUrl},
     {"support_qq", &Settings::supportQq},
 };
+
+struct SizeKey {
+  std::string_view name;
+  uint64_t Settings::*member;
+};
+
+constexpr SizeKey kSizeKeys[] = {
+    {"max_answer_bytes", &Settings::maxAnswerBytes},
+    {"max_picture_bytes", &Settings::maxPictureBytes},
+};
+
+// A positive whole number of bytes, digits only.
+std::optional<uint64_t> ReadSize(std::string_view text) {
+  uint64_t size = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || size == 0)
+    return std::nullopt;
+  return size;
+}
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -105,6 +127,17 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
         known = true;
         break;
       }
+    }
+    for (const SizeKey& k : kSizeKeys) {
+      if (k.name != key) continue;
+      known = true;
+      if (std::optional<uint64_t> size = ReadSize(value)) {
+        settings.*k.member = *size;
+      } else {
+        diagnostics << source << ":" << lineNumber << ": \"" << key
+                    << "\" needs a positive whole number of bytes, line skipped\n";
+      }
+      break;
     }
     if (!known) {
       diagnostics << source << ":" << lineNumber << ": unknown key \"" << key
