@@ -44,6 +44,7 @@ check_includes() {
   done < <(git ls-files -- "$folder" | xargs grep -nE '#include "ui/' | grep -vE "#include \"(${allowed})" || true)
 }
 check_includes ui/core 'ui/core/|ui/platform/(module_resources|text_encoding|win_types)\.h'
-check_includes ui/render 'ui/core/|ui/render/|ui/platform/(canvas|module_resources|text_encoding|win_types|win_constants)\.h'
+# Font objects are drawing objects like the canvas: the render engine's fonts own one.
+check_includes ui/render 'ui/core/|ui/render/|ui/platform/(canvas|gdi_fonts|module_resources|text_encoding|win_types|win_constants)\.h'
 
 exit $status

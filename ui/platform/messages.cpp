@@ -89,7 +89,8 @@ bool LookForMessage(MSG* out, const MessageFilter& filter, bool remove, bool* qu
   PostDueHover(now);
   if (auto posted =
           thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
-    *out = *posted;
+    *out = posted->message;
+    if (remove && posted->keys) thread.messageKeys = *posted->keys;
     return true;
   }
   if (auto code = thread.queue->TakeQuit(remove)) {
@@ -170,7 +171,8 @@ LRESULT CallProcedure(const std::shared_ptr<WindowRecord>& record, UINT message,
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   auto record = FindWindow(window);
   if (!record) return;
-  record->thread->queue->Post(MSG{window, message, wParam, lParam, GetTickCount(), screen});
+  record->thread->queue->PostInput(MSG{window, message, wParam, lParam, GetTickCount(), screen},
+                                   CurrentThread().keyDown);
 }
 
 std::optional<uint64_t> NextThreadDeadline() {

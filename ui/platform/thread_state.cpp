@@ -21,13 +21,19 @@ void MessageQueue::NotifyLocked() {
 
 void MessageQueue::Post(const MSG& message) {
   std::lock_guard lock(mutex_);
-  posted_.push_back(message);
+  posted_.push_back(QueuedMessage{message, std::nullopt});
+  NotifyLocked();
+}
+
+void MessageQueue::PostInput(const MSG& message, const KeyStates& keys) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back(QueuedMessage{message, keys});
   NotifyLocked();
 }
 
 void MessageQueue::PostToFront(const MSG& message) {
   std::lock_guard lock(mutex_);
-  posted_.push_front(message);
+  posted_.push_front(QueuedMessage{message, std::nullopt});
   NotifyLocked();
 }
 
@@ -80,7 +86,7 @@ void MessageQueue::Wait(uint64_t generation, std::optional<uint32_t> timeoutMs) 
 
 void MessageQueue::Forget(HWND window) {
   std::lock_guard lock(mutex_);
-  std::erase_if(posted_, [window](const MSG& m) { return m.hwnd == window; });
+  std::erase_if(posted_, [window](const QueuedMessage& m) { return m.message.hwnd == window; });
 }
 
 namespace {

@@ -329,6 +329,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (focus == window || IsChild(window, focus)) SetFocus(nullptr);
   }
   if (NativeChild* widget = record->NativeChildWidget()) widget->SetEnabled(enable != 0);
+  if (record->role == NativeRole::TopLevel)
+    Backend().SetNativeStyles(window, record->style, record->exStyle);
   CallProcedure(record, WM_ENABLE, enable ? 1 : 0, 0);
   return wasDisabled;
 }

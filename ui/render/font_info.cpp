@@ -73,6 +73,10 @@ std::unique_ptr<FontInfo> FontInfo::Create(const UIChar* face, int size, bool bo
                                     bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(font->description,
                                    italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  const LOGFONTW logFont =
+      MakeLogFont(std::wstring_view(font->face.Data(), static_cast<size_t>(font->face.Length())),
+                  font->pixelSize, bold, underline, italic);
+  font->handle.reset(CreateFontIndirectW(&logFont));
   font->metrics = Measure(font->description, font->pixelSize, italic);
   return font;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/core/ui_string.h"
+#include "ui/platform/gdi_fonts.h"
 
 namespace Nimbo {
 
@@ -38,6 +39,10 @@ struct FontInfo {
                                           bool italic, int pixelSize = 0);
 
   PangoFontDescription* description = nullptr;  // owned
+  // The font object of this record (its LOGFONT: face, height -pixelSize, weight,
+  // italic, underline), for those that pass fonts as HFONT: font tables find a record
+  // by it, native children get it with WM_SETFONT. Deleted with the record.
+  UniqueFont handle;
   CUIString face;
   int32_t size = 0;
   int32_t pixelSize = 0;
