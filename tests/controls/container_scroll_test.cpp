@@ -204,6 +204,20 @@ TEST_F(ScrolledList, ShowsTheBarBesideTheRows) {
   EXPECT_EQ(list_->ClientRect(), CUIRect(0, 0, 184, 300));
 }
 
+TEST_F(ScrolledList, BarsTakeTheManagersDefaultsAndNamedStyles) {
+  manager_->AddStyle(L"thinbar", L"width=\"8\" linesize=\"5\"");
+  list_->SetAttribute(L"vscrollbarstyle", L"thinbar");
+  EXPECT_EQ(bar_->FixedWidth(), 8) << "the style is the bar's, not the list's";
+  EXPECT_EQ(bar_->GetLineSize(), 5);
+  EXPECT_EQ(list_->FixedWidth(), 0);
+
+  manager_->SetDefaultAttributes(L"HScrollBar", L"linesize=\"7\"");
+  list_->SetAttribute(L"hscrollbar", L"true");
+  ASSERT_NE(list_->HorizontalBar(), nullptr);
+  EXPECT_EQ(list_->HorizontalBar()->GetLineSize(), 7);
+  EXPECT_EQ(list_->HorizontalBar()->GetManager(), manager_.get());
+}
+
 TEST_F(ScrolledList, WheelScrollsByTheStepAndNotifies) {
   backend_->Wheel(At(50, 50), -120);
   backend_->DispatchPending();

@@ -302,6 +302,20 @@ void CContainerUI::HandleEvent(UIEvent& event) {
 void CContainerUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr) return;
   if (value == nullptr) value = L"";
+  // A bar style names a style for the bar, so it is read before the values of the
+  // other attributes are looked up as styles of the container.
+  if (NameIs(name, L"vscrollbarstyle")) {
+    vScrollBarStyle_ = value;
+    ToggleScrollBars(true, hScrollBar_ != nullptr);
+    vScrollBar_->ApplyAttributeString(value);
+    return;
+  }
+  if (NameIs(name, L"hscrollbarstyle")) {
+    hScrollBarStyle_ = value;
+    ToggleScrollBars(vScrollBar_ != nullptr, true);
+    hScrollBar_->ApplyAttributeString(value);
+    return;
+  }
   if (manager_ != nullptr) {
     if (const UIChar* style = manager_->StyleAttributes(value)) {
       ApplyAttributeString(style);
@@ -316,15 +330,6 @@ void CContainerUI::SetAttribute(const UIChar* name, const UIChar* value) {
     ToggleScrollBars(ParseBoolValue(value), hScrollBar_ != nullptr);
   } else if (NameIs(name, L"hscrollbar")) {
     ToggleScrollBars(vScrollBar_ != nullptr, ParseBoolValue(value));
-  } else if (NameIs(name, L"vscrollbarstyle")) {
-    vScrollBarStyle_ = value;
-    ToggleScrollBars(true, hScrollBar_ != nullptr);
-    // A style name is looked up by the bar's own attribute-list rule.
-    vScrollBar_->ApplyAttributeString(value);
-  } else if (NameIs(name, L"hscrollbarstyle")) {
-    hScrollBarStyle_ = value;
-    ToggleScrollBars(vScrollBar_ != nullptr, true);
-    hScrollBar_->ApplyAttributeString(value);
   } else if (NameIs(name, L"childpadding")) {
     SetChildPadding(ParseIntValue(value));
   } else if (std::wcscmp(name, L"childalign") == 0) {
