@@ -11,8 +11,8 @@
 
 #include "app/settings.h"
 #include "tests/app/demo_server_fixture.h"
-#include "tests/app/local_peer.h"
-#include "tests/openplatform/self_signed_certificate.h"
+#include "tests/support/local_peer.h"
+#include "tests/support/self_signed_certificate.h"
 #include "tests/support/temp_folder.h"
 #include "tools/demo-server/sample_catalogue.h"
 

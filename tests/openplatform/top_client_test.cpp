@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/openplatform/share_token.h"
-#include "tests/app/local_peer.h"
 #include "tests/openplatform/scripted_gateway.h"
+#include "tests/support/local_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumo {

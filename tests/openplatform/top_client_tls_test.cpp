@@ -6,7 +6,7 @@
 
 #include "app/openplatform/top_client.h"
 #include "tests/openplatform/scripted_gateway.h"
-#include "tests/openplatform/self_signed_certificate.h"
+#include "tests/support/self_signed_certificate.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumo {

@@ -1,4 +1,4 @@
-#include "tests/app/local_peer.h"
+#include "tests/support/local_peer.h"
 
 #include <chrono>
 #include <stdexcept>

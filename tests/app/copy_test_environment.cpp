@@ -1,10 +1,10 @@
-#include "tests/openplatform/copy_test_environment.h"
+#include "tests/app/copy_test_environment.h"
 
 #include <fstream>
 
 #include "app/openplatform/share_token.h"
 #include "app/settings.h"
-#include "tests/openplatform/gbk_texts.h"
+#include "tests/app/gbk_texts.h"
 #include "tools/demo-server/sample_catalogue.h"
 
 namespace lumo {
