@@ -251,6 +251,22 @@ TEST_F(TextTest, WrappedLinkGivesARectanglePerLine) {
   EXPECT_EQ(links.rects[1].bottom, 2 * LineHeight());
 }
 
+TEST_F(TextTest, LinkRectanglesAreTheSameMeasuredOrDrawn) {
+  // The last line's links reach down to the line's bottom, measured or drawn.
+  const UIChar* text = L"<a one>first</a> line<n><a two>taller</a><y 30> line";
+  const RECT rect{0, 0, 200, 80};
+  const Links drawn = DrawLinks(text, rect, 2);
+  const Links measured = DrawLinks(text, rect, 2, DT_CALCRECT);
+  ASSERT_EQ(drawn.count, 2);
+  ASSERT_EQ(measured.count, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(drawn.rects[i].top, measured.rects[i].top) << i;
+    EXPECT_EQ(drawn.rects[i].right, measured.rects[i].right) << i;
+    EXPECT_EQ(drawn.rects[i].bottom, measured.rects[i].bottom) << i;
+  }
+  EXPECT_EQ(drawn.rects[1].bottom, LineHeight() + 30);
+}
+
 TEST_F(TextTest, FullLinkArraysStopRecordingButTextIsDrawn) {
   const Links links = DrawLinks(L"<a one>first</a> <a two>second</a>", {0, 0, 200, 40}, 1);
   EXPECT_EQ(links.count, 1);

@@ -202,7 +202,12 @@ MarkupLayout MarkupLayouter::Run() {
       break;
     }
   }
-  if (!stopped) FinishLine();
+  if (!stopped) {
+    // The last line's links reach down to its bottom too.
+    for (int i = lineLinkIndex_; i < linkIndex_; ++i)
+      links_.rects[i].bottom = ClampToInt32(pt_.y + lineHeight_);
+    FinishLine();
+  }
   layout_.linkCount = linkIndex_;
   layout_.maxX = maxX_;
   layout_.bottom = std::max(minHeight_, pt_.y + lineHeight_);
