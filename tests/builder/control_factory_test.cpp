@@ -78,7 +78,7 @@ TEST(ControlFactory, EveryRegisteredNameCreatesItsOwnClass) {
   }
   // The base classes and the layouts exist from the start; nothing outside the list is
   // registered by the framework.
-  EXPECT_GE(created, 7);
+  EXPECT_GE(created, 9);
   const std::unique_ptr<CControlUI> testClass(factory.Create(L"CMarkedUI"));
   EXPECT_EQ(created + (testClass ? 1 : 0), factory.Count());
 }

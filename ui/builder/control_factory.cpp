@@ -1,5 +1,7 @@
 #include "ui/builder/control_factory.h"
 
+#include "ui/controls/animation_tab_layout.h"
+#include "ui/controls/child_layout.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
 #include "ui/controls/horizontal_layout.h"
@@ -30,11 +32,14 @@ CControlFactory& CControlFactory::Instance() {
   return factory;
 }
 
-// The framework's classes, one line each in the order markup documents them.
+// The framework's classes, one line each in a fixed order; every control family adds its
+// line at its place.
 CControlFactory::CControlFactory() {
   Register(L"CControlUI", &MakeControl<CControlUI>);
   Register(L"CContainerUI", &MakeControl<CContainerUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
+  Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
+  Register(L"CChildLayoutUI", &MakeControl<CChildLayoutUI>);
   Register(L"CHorizontalLayoutUI", &MakeControl<CHorizontalLayoutUI>);
   Register(L"CTabLayoutUI", &MakeControl<CTabLayoutUI>);
   Register(L"CTileLayoutUI", &MakeControl<CTileLayoutUI>);
