@@ -391,6 +391,12 @@ TEST_F(SeparatorDrag, BottomSeparatorResizesThePaneOnRelease) {
   pane->ApplyAttributeString(L"height=\"50\" sepheight=\"4\"");
   Build(new CVerticalLayoutUI, pane, true);
   EXPECT_EQ(pane->ControlFlags(), kControlFlagSetCursor);
+  backend_->MouseMove(At(100, 48));
+  backend_->DispatchPending();
+  EXPECT_EQ(backend_->Window(window_)->cursor, IDC_SIZENS) << "over the strip";
+  backend_->MouseMove(At(100, 20));
+  backend_->DispatchPending();
+  EXPECT_EQ(backend_->Window(window_)->cursor, IDC_ARROW) << "elsewhere in the pane";
 
   Drag(POINT{100, 48}, POINT{100, 70}, false);
   EXPECT_TRUE(pane->IsDraggingSeparator());
@@ -443,6 +449,36 @@ TEST_F(SeparatorDrag, PressOutsideTheStripIsNoDrag) {
   Build(new CVerticalLayoutUI, pane, true);
   Drag(POINT{100, 40}, POINT{100, 90});
   EXPECT_EQ(CUIRect(pane->GetPos()), CUIRect(0, 0, 200, 50));
+}
+
+// A container that records the events it handles.
+class RecordingContainer : public CContainerUI {
+ public:
+  void HandleEvent(UIEvent& event) override {
+    handled.push_back(event.type);
+    CContainerUI::HandleEvent(event);
+  }
+  std::vector<UIEventType> handled;
+};
+
+TEST_F(ScrolledList, AMouseDeafContainerPassesItsEventsUpButItsChildrenGetTheirs) {
+  auto* outer = new RecordingContainer;
+  auto* deaf = new RecordingContainer;
+  auto* leaf = new ProbeControl;
+  deaf->SetMouseEnabled(false);
+  deaf->Add(leaf);
+  outer->Add(deaf);
+  AttachAndPaint(outer);
+  EXPECT_EQ(manager_->ControlAtPoint(POINT{50, 50}), leaf);
+  backend_->MousePress(At(50, 50));
+  backend_->MouseRelease(At(50, 50));
+  backend_->DispatchPending();
+  EXPECT_FALSE(leaf->handled.empty());
+  UIEvent press;
+  press.type = UIEventType::ButtonDown;
+  deaf->DispatchEvent(press);
+  ASSERT_FALSE(outer->handled.empty());
+  EXPECT_EQ(outer->handled.back(), UIEventType::ButtonDown);
 }
 
 // ---- Adding and removing --------------------------------------------------------------
