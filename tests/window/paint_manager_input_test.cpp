@@ -376,6 +376,67 @@ TEST_F(InputTest, CloseEndsHoverAndPressAndDropsTheFocus) {
   EXPECT_EQ(manager_->FocusControl(), nullptr);
 }
 
+// A child window that answers the reflected messages with their number.
+LRESULT ReflectingChild(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= OCM__BASE) return message;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(InputTest, NotifyCommandAndColourMessagesAreReflectedToTheChild) {
+  WNDCLASSW childClass;
+  childClass.lpfnWndProc = ReflectingChild;
+  childClass.lpszClassName = L"NimboReflectingChild";
+  RegisterClassW(&childClass);
+  HWND child = CreateWindowExW(0, L"NimboReflectingChild", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                               window_, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  NMHDR header;
+  header.hwndFrom = child;
+  struct Case {
+    UINT message;
+    LPARAM lParam;
+    bool handled;
+    LRESULT result;
+  };
+  const LPARAM childParam = reinterpret_cast<LPARAM>(child);
+  const Case cases[] = {
+      {WM_NOTIFY, reinterpret_cast<LPARAM>(&header), true, OCM_NOTIFY},
+      {WM_NOTIFY, 0, true, -1},
+      {WM_COMMAND, childParam, true, OCM_COMMAND},
+      {WM_COMMAND, 0, false, -1},
+      {WM_CTLCOLOREDIT, childParam, true, OCM_CTLCOLOREDIT},
+      {WM_CTLCOLORSTATIC, childParam, true, OCM_CTLCOLORSTATIC},
+  };
+  for (const Case& c : cases) {
+    LRESULT result = -1;
+    EXPECT_EQ(manager_->HandleWindowMessage(c.message, 0, c.lParam, result), c.handled)
+        << std::hex << c.message;
+    EXPECT_EQ(result, c.result) << std::hex << c.message;
+  }
+  DestroyWindow(child);
+}
+
+TEST_F(InputTest, EraseBackgroundIsAnsweredAndSizeAsksForALayout) {
+  LRESULT result = 0;
+  EXPECT_TRUE(manager_->HandleWindowMessage(WM_ERASEBKGND, 0, 0, result));
+  EXPECT_EQ(result, 1);
+  manager_->SetFocusControl(b_);
+  b_->events.clear();
+  result = 5;
+  EXPECT_TRUE(manager_->HandleWindowMessage(WM_SIZE, 0, MAKELPARAM(300, 200), result));
+  EXPECT_EQ(result, 5) << "untouched";
+  EXPECT_EQ(b_->Types(), (std::vector<Type>{Type::WindowSize}));
+  EXPECT_TRUE(manager_->IsLayoutPending());
+}
+
+TEST_F(InputTest, AWindowWithoutAManagerWindowHandlesNothing) {
+  CPaintManagerUI unbound;
+  LRESULT result = 0;
+  for (UINT message : {WM_PAINT, WM_ERASEBKGND, WM_SIZE, WM_MOUSEMOVE}) {
+    EXPECT_FALSE(unbound.HandleWindowMessage(message, 0, 0, result)) << message;
+  }
+}
+
 // ---- Drag start -----------------------------------------------------------------------
 
 TEST_F(InputTest, DragStartsOnlyWithTheLeftButtonAlone) {

@@ -196,6 +196,18 @@ TEST_F(PaintTest, InitialSizeResizesOnlyBeforeTheRoot) {
   EXPECT_EQ(manager_->InitialSize().cx, 100);
 }
 
+TEST_F(PaintTest, PrintClientPaintsTheTreeOnTheGivenCanvas) {
+  auto* root = new EventProbe(L"root");
+  root->SetBkColor(kBlue);
+  AttachAndPaint(root);
+  auto canvas = Canvas::CreateOffscreen(300, 200);
+  LRESULT result = 0;
+  EXPECT_FALSE(manager_->HandleWindowMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.get()),
+                                             PRF_CLIENT, result));
+  canvas->Flush();
+  EXPECT_EQ(canvas->PixelAt(150, 100), kBlue);
+}
+
 // ---- Layered windows ------------------------------------------------------------------
 
 // Writes a raw (possibly colour-without-alpha) pixel over the tree, as GDI text would.
