@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/control.h"
+#include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
 #include "ui/window/paint_manager_tables.h"
@@ -44,6 +45,8 @@ CPaintManagerUI::~CPaintManagerUI() {
   for (TimerEntry* timer : timers_)
     delete timer;
   timers_.clear();
+  for (HFONTRESOURCE font : privateFonts_)
+    RemoveFontMemResourceEx(font);
   if (paintDC_) ReleaseDC(paintWindow_, paintDC_);
   paintDC_ = nullptr;
   RemoveFromRegistry();

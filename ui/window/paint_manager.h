@@ -36,13 +36,6 @@ struct TimerEntry {
   bool stopped = false;
 };
 
-// A font of a window's or the shared font table: the render engine's record and the
-// handle native children take (WM_SETFONT).
-struct ManagedFont {
-  std::unique_ptr<FontInfo> info;
-  FontObject handle;
-};
-
 class CPaintManagerUI : public IRenderResources {
  public:
   CPaintManagerUI();
@@ -290,9 +283,9 @@ class CPaintManagerUI : public IRenderResources {
   void HandleMouseLeave();
   void HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam);
-  ManagedFont* MakeFont(const UIChar* face, int size, bool bold, bool underline, bool italic);
-  ManagedFont* DefaultFont();
-  ManagedFont* FontEntryById(int id);
+  std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,
+                                     bool italic);
+  FontInfo* FontEntryById(int id);
 
   HWND paintWindow_ = nullptr;
   Canvas* paintDC_ = nullptr;
@@ -356,9 +349,11 @@ class CPaintManagerUI : public IRenderResources {
 
   // Resources of this window.
   std::unique_ptr<ResourceTables> tables_;
-  ManagedFont defaultFont_;
-  // Markup fonts replaced under the markup id: still referenced by text being laid out.
-  std::vector<std::unique_ptr<ManagedFont>> retiredFonts_;
+  std::unique_ptr<FontInfo> defaultFont_;
+  // Fonts replaced while records of them may still be in use (markup text keeps the
+  // fonts of enclosing tags): freed with the manager.
+  std::vector<std::unique_ptr<FontInfo>> retiredFonts_;
+  std::vector<HFONTRESOURCE> privateFonts_;
   DWORD colors_[kColorCount] = {};
   CStringPtrMap optionGroups_;
   bool dropTarget_ = false;
