@@ -168,8 +168,16 @@ class SharedSink final : public PlatformEventSink {
   void OnEditChanged(HWND edit) override;
   void OnCaptureLost(HWND window) override;
   void OnClockAdvanced() override;
+  DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                    DWORD allowed) override;
+  DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) override;
+  void OnDragLeave(HWND window) override;
+  DWORD OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+               DWORD allowed) override;
 
  private:
+  // The handler of a drop target window that takes input now, or null.
+  static IDropTargetHandler* DropHandler(HWND window);
   static HWND KeyboardTarget(HWND fallback);
 };
 
@@ -336,6 +344,33 @@ void SharedSink::OnCaptureLost(HWND window) {
 
 void SharedSink::OnClockAdvanced() {
   WakeAllQueues();
+}
+
+IDropTargetHandler* SharedSink::DropHandler(HWND window) {
+  return IsWindow(window) && TakesInput(window) ? DropTargetOf(window) : nullptr;
+}
+
+DWORD SharedSink::OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                              DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->DragEnter(window, offer, keyState, screen, allowed) & allowed
+                 : DROPEFFECT_NONE;
+}
+
+DWORD SharedSink::OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->DragOver(window, keyState, screen, allowed) & allowed : DROPEFFECT_NONE;
+}
+
+void SharedSink::OnDragLeave(HWND window) {
+  if (IDropTargetHandler* handler = DropHandler(window)) handler->DragLeave(window);
+}
+
+DWORD SharedSink::OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+                         DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->Drop(window, data, keyState, screen, allowed) & allowed
+                 : DROPEFFECT_NONE;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/platform/drag_drop.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -162,6 +163,14 @@ class PlatformEventSink {
   // A virtual clock moved on: waiting message loops look at their timers again. Any
   // thread.
   virtual void OnClockAdvanced() = 0;
+  // A drag over a drop target window (see drag_drop.h); the answers are DROPEFFECT_*.
+  // OnDrop comes only after an enter or over that was not refused.
+  virtual DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                            DWORD allowed) = 0;
+  virtual DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) = 0;
+  virtual void OnDragLeave(HWND window) = 0;
+  virtual DWORD OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+                       DWORD allowed) = 0;
 };
 
 class PlatformBackend {
@@ -216,6 +225,13 @@ class PlatformBackend {
   virtual bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) = 0;
   virtual bool IsCompositorAvailable() const = 0;
   virtual POINT CursorPosition() const = 0;
+
+  // --- Drag and drop ---
+  // Whether the window takes drops of pictures and files (reported to the sink).
+  virtual void SetNativeDropTarget(HWND window, bool enabled) = 0;
+  // Drags `picture` from `window` while a button is down; blocks until the drag ends
+  // and answers the effect the target took (DROPEFFECT_NONE: cancelled or refused).
+  virtual DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) = 0;
 
   // --- Native children ---
   // `host` is the top-level window whose client area holds the widget.

@@ -63,6 +63,9 @@ void InvalidateAll(WindowRecord& record);
 // hidden without a compositor).
 void SyncNativeVisibility(WindowRecord& record, bool activate);
 
+// Ends the drop target registration of a window that goes.
+void ForgetDropTarget(HWND window);
+
 // The interactive move/resize of DefWindowProc.
 void BeginMoveSize(HWND window, int hitCode, POINT screen);
 

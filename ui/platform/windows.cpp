@@ -89,6 +89,7 @@ void ReleaseWindow(const std::shared_ptr<WindowRecord>& record) {
   record->edit.reset();
   record->tooltip.reset();
   record->hostSlot.reset();
+  ForgetDropTarget(window);
   if (record->role == NativeRole::TopLevel) Backend().DestroyNativeWindow(window);
   std::erase_if(record->thread->timers,
                 [window](const TimerRecord& t) { return t.window == window; });

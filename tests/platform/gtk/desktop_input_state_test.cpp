@@ -1,9 +1,13 @@
-// Input state on a real desktop: the size and icon cursors reach the native window, and
-// a disabled owner (as during a modal loop) takes no clicks or keys, natively too.
+// Input state on a real desktop: key states as of the message being processed, the size
+// and icon cursors on the native window, and a disabled owner (as during a modal loop)
+// taking no clicks or keys, natively too.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "ui/platform/text_encoding.h"
@@ -25,6 +29,29 @@ GtkWidget* ToolkitWindow(const std::wstring& title) {
 }
 
 class DesktopInputStateTest : public DesktopTest {};
+
+TEST_F(DesktopInputStateTest, KeyStateIsThatOfTheKeyMessageNotOfTheKeyboardNow) {
+  HWND window = ShowWindowAt(L"key state target", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  ActivateOnDesktop(WaitForVisible(L"key state target"));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window; }));
+  std::optional<bool> shiftWithA;
+  std::optional<bool> shiftNow;
+  Handle(window, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN && wParam == 'A') {
+      shiftWithA = GetKeyState(VK_SHIFT) < 0;
+      shiftNow = GetAsyncKeyState(VK_SHIFT) < 0;
+    }
+    return std::nullopt;
+  });
+  // Shift goes up before the loop looks at any of it.
+  ChildProcess typing = Start({"xdotool", "keydown", "shift", "key", "a", "keyup", "shift"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_EQ(Finish(typing).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return shiftWithA.has_value(); }));
+  EXPECT_TRUE(*shiftWithA);
+  EXPECT_FALSE(*shiftNow);
+}
 
 TEST_F(DesktopInputStateTest, SizeAndIconCursorsReachTheWindow) {
   HWND window = ShowWindowAt(L"cursor target", RECT{100, 100, 400, 300});

@@ -6,10 +6,12 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ui/platform/gtk/gtk_drop_target.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -50,6 +52,8 @@ class GtkTopLevel {
   void SetCursor(GdkCursor* cursor);
   // Min/max sizes for the window manager's interactive resizing.
   void SetTrackingLimits(const MINMAXINFO& limits);
+  // Takes drops of pictures and files, or stops taking them.
+  void SetDropTarget(bool enabled);
   // Re-evaluates whether a layered window can be shown.
   void RefreshCompositing();
 
@@ -105,6 +109,7 @@ class GtkTopLevel {
   cairo_surface_t* surface_ = nullptr;
   double wheelRemainder_ = 0;
   std::set<guint16> keysDown_;
+  std::unique_ptr<GtkDropTarget> dropTarget_;
 };
 
 }  // namespace Nimbo
