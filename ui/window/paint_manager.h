@@ -21,6 +21,7 @@
 #include "ui/render/image_info.h"
 #include "ui/render/render_resources.h"
 #include "ui/window/dpi_scale.h"
+#include "ui/window/drop_target.h"
 #include "ui/window/ui_event.h"
 
 namespace Nimbo {
@@ -252,6 +253,9 @@ class CPaintManagerUI : public IRenderResources {
 
   // Makes the window accept dropped pictures and files; false when it cannot.
   bool EnableDropTarget();
+  // A drop on the window: ends any press, then hands the picture (or the picture file
+  // dropped first) to the window with STM_SETIMAGE. False when it carried no picture.
+  bool HandleDrop(const DropData& data);
 
  private:
   enum ColorIndex { kDisabled, kFont, kLink, kLinkHover, kSelected, kColorCount };
@@ -356,7 +360,7 @@ class CPaintManagerUI : public IRenderResources {
   std::vector<HFONTRESOURCE> privateFonts_;
   DWORD colors_[kColorCount] = {};
   CStringPtrMap optionGroups_;
-  bool dropTarget_ = false;
+  CIDropTarget dropTarget_{*this};
 };
 
 }  // namespace Nimbo
