@@ -60,7 +60,8 @@ std::unique_ptr<FontInfo> FontInfo::Create(const UIChar* face, int size, bool bo
   auto font = std::make_unique<FontInfo>();
   font->face = (face != nullptr && *face != 0) ? face : kDefaultFontFace;
   font->size = size;
-  font->pixelSize = pixelSize > 0 ? pixelSize : (size > 0 ? size : kDefaultFontSize);
+  font->pixelSize =
+      std::min(pixelSize > 0 ? pixelSize : (size > 0 ? size : kDefaultFontSize), kMaxFontPixelSize);
   font->bold = bold;
   font->underline = underline;
   font->italic = italic;

@@ -15,6 +15,8 @@ namespace Nimbo {
 // The face and pixel size of the default GUI font: a sans face that covers Chinese.
 inline constexpr const UIChar* kDefaultFontFace = L"Noto Sans CJK SC";
 inline constexpr int kDefaultFontSize = 12;
+// The largest pixel size a font is drawn at; larger requests get this size.
+inline constexpr int kMaxFontPixelSize = 1024;
 
 struct TextMetrics {
   int32_t height = 0;  // ascent + descent
@@ -33,8 +35,9 @@ struct FontInfo {
   FontInfo& operator=(const FontInfo&) = delete;
 
   // A font of `face` (null or empty: the default face) drawn `pixelSize` pixels high
-  // (0: `size` pixels; a size that is not positive: the default size). `size` is kept
-  // as given, in 96-DPI units. Metrics are measured at once.
+  // (0: `size` pixels; a size that is not positive: the default size; at most
+  // kMaxFontPixelSize). `size` is kept as given, in 96-DPI units. Metrics are measured
+  // at once.
   static std::unique_ptr<FontInfo> Create(const UIChar* face, int size, bool bold, bool underline,
                                           bool italic, int pixelSize = 0);
 
