@@ -21,6 +21,7 @@
 #include "ui/render/image_info.h"
 #include "ui/render/render_resources.h"
 #include "ui/window/dpi_scale.h"
+#include "ui/window/drop_shadow.h"
 #include "ui/window/drop_target.h"
 #include "ui/window/ui_event.h"
 
@@ -165,6 +166,8 @@ class CPaintManagerUI : public IRenderResources {
   void RemoveOverlayPainter(CControlUI* control);
 
   DpiScale* DpiScaleHelper();
+  // The window's drop shadow, configured by the skin's Window element.
+  CShadowUI& Shadow() { return shadow_; }
 
   // The root painted into a new ARGB32 picture of `rect` (window client coordinates),
   // stopping at `stop`; covered with `filterColor` when its alpha is not 0. Null when
@@ -350,6 +353,7 @@ class CPaintManagerUI : public IRenderResources {
   std::vector<CControlUI*> foundControls_;
   std::unique_ptr<Canvas> dragBitmap_;
   std::unique_ptr<DpiScale> dpiScale_;
+  CShadowUI shadow_;
 
   // Resources of this window.
   std::unique_ptr<ResourceTables> tables_;
