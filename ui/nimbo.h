@@ -45,5 +45,8 @@
 #include "ui/render/renderer.h"
 #include "ui/window/dpi_scale.h"
 #include "ui/window/drop_shadow.h"
+#include "ui/window/notify_pump.h"
 #include "ui/window/paint_manager.h"
 #include "ui/window/ui_event.h"
+#include "ui/window/window_impl_base.h"
+#include "ui/window/window_wnd.h"
