@@ -232,6 +232,13 @@ TEST_F(ScrolledList, WheelScrollsByTheStepAndNotifies) {
   EXPECT_EQ(Top(0), 0);
 }
 
+TEST_F(ScrolledList, ABarWithoutALineSizeStillReportsItsPosition) {
+  bar_->SetAttribute(L"linesize", L"0");
+  list_->SetScrollPos(CUISize(0, 30), true);
+  ASSERT_FALSE(notes_.scrolls.empty());
+  EXPECT_EQ(notes_.scrolls.back().second, 31u) << "counted in lines of one pixel";
+}
+
 TEST_F(ScrolledList, KeysPageAndJumpToTheEnds) {
   UIEvent key;
   key.type = UIEventType::KeyDown;
