@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "tests/controls/control_test_support.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/controls/container.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/vertical_layout.h"
+#include "ui/core/resource_settings.h"
 #include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 
@@ -362,6 +365,66 @@ TEST_F(ScrolledList, WheelScrollsHorizontallyWhenOnlyThatBarShows) {
   backend_->DispatchPending();
   EXPECT_EQ(row->GetScrollPos().cx, 8);
   EXPECT_EQ(row->ChildAt(0)->GetPos().left, -8);
+}
+
+// The bar's parts drawn from one picture of four 16 × 16 squares: red, green, blue and
+// yellow, each cut out with a source rectangle and placed with a dest rectangle.
+class SkinnedBar : public ScrolledList {
+ protected:
+  void SetUp() override {
+    std::vector<Rgba> pixels;
+    const Rgba squares[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(squares[x / 16]);
+    }
+    const std::vector<unsigned char> png = EncodePng(64, 16, pixels);
+    folder_.Write("bar.png", std::string(png.begin(), png.end()));
+    ResourceSettings& settings = ResourceSettings::Instance();
+    settings.SetSkinZipFile(L"", false, L"");
+    const std::string path = folder_.Path();
+    settings.SetSkinFolder(std::wstring(path.begin(), path.end()).c_str());
+    ScrolledList::SetUp();
+    list_->SetBkColor(0xFFFFFFFF);
+    list_->SetAttribute(L"vscrollbarstyle",
+                        L"button1normalimage=\"file='bar.png' source='0,0,16,16'\" "
+                        L"button1hotimage=\"file='bar.png' source='48,0,64,16'\" "
+                        L"button2normalimage=\"file='bar.png' source='16,0,32,16'\" "
+                        L"thumbnormalimage=\"file='bar.png' source='32,0,48,16'\" "
+                        L"railnormalimage=\"file='bar.png' source='48,0,64,16'\"");
+    Repaint();
+  }
+  void TearDown() override {
+    ScrolledList::TearDown();
+    ResourceSettings::Instance().SetSkinFolder(L"");
+  }
+  void Repaint() {
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    backend_->DispatchPending();
+  }
+  uint32_t Pixel(int x, int y) const { return backend_->PixelAt(window_, x, y); }
+
+  test_support::TempFolder folder_;
+};
+
+TEST_F(SkinnedBar, EachPartShowsItsPictureAtItsPlace) {
+  ASSERT_EQ(bar_->ThumbRect(), CUIRect(184, 16, 200, 75));
+  EXPECT_EQ(Pixel(192, 8), 0xFFFF0000u) << "button 1";
+  EXPECT_EQ(Pixel(192, 142), 0xFF00FF00u) << "button 2";
+  EXPECT_EQ(Pixel(192, 20), 0xFF0000FFu) << "thumb";
+  EXPECT_EQ(Pixel(192, 70), 0xFF0000FFu) << "thumb";
+  EXPECT_EQ(Pixel(192, 45), 0xFFFFFF00u) << "grip, centred on the thumb";
+  EXPECT_EQ(Pixel(192, 100), 0xFFFFFFFFu) << "the track has no picture";
+}
+
+TEST_F(SkinnedBar, HotButtonsShowTheirHotPicture) {
+  backend_->MouseMove(At(192, 100));
+  backend_->DispatchPending();
+  Repaint();
+  EXPECT_EQ(Pixel(192, 8), 0xFFFFFF00u);
+  EXPECT_EQ(Pixel(192, 142), 0xFF00FF00u) << "no hot picture: the normal one";
 }
 
 // ---- Separators -----------------------------------------------------------------------
