@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/control.h"
+#include "ui/core/resource_settings.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
 #include "ui/window/paint_manager_tables.h"
@@ -28,6 +29,7 @@ CPaintManagerUI::CPaintManagerUI()
   SharedResources& shared = Shared();
   for (int i = 0; i < kColorCount; ++i)
     colors_[i] = shared.colors[i];
+  CShadowUI::RegisterClassOnce(ResourceSettings::Instance().ModuleInstance());
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
@@ -77,6 +79,7 @@ bool CPaintManagerUI::AttachWindow(HWND window, const UIChar* name) {
 }
 
 bool CPaintManagerUI::AttachRoot(CControlUI* root) {
+  shadow_.AttachTo(this);
   SetFocusControl(nullptr);
   keyControl_ = nullptr;
   hover_ = nullptr;
@@ -176,6 +179,7 @@ void CPaintManagerUI::HandlePaint() {
           painting_ = false;
           return;
         }
+        shadow_.Refresh(paintWindow_);
       }
     }
   } else if (layered_ && layeredUpdateNeeded_ && offscreen_) {
