@@ -22,6 +22,7 @@
 #include "ui/render/render_resources.h"
 #include "ui/window/dpi_scale.h"
 #include "ui/window/drop_shadow.h"
+#include "ui/window/drop_target.h"
 #include "ui/window/ui_event.h"
 
 namespace Nimbo {
@@ -35,13 +36,6 @@ struct TimerEntry {
   HWND window = nullptr;
   UINT windowTimerId = 0;  // chosen by the manager
   bool stopped = false;
-};
-
-// A font of a window's or the shared font table: the render engine's record and the
-// handle native children take (WM_SETFONT).
-struct ManagedFont {
-  std::unique_ptr<FontInfo> info;
-  FontObject handle;
 };
 
 class CPaintManagerUI : public IRenderResources {
@@ -262,6 +256,9 @@ class CPaintManagerUI : public IRenderResources {
 
   // Makes the window accept dropped pictures and files; false when it cannot.
   bool EnableDropTarget();
+  // A drop on the window: ends any press, then hands the picture (or the picture file
+  // dropped first) to the window with STM_SETIMAGE. False when it carried no picture.
+  bool HandleDrop(const DropData& data);
 
  private:
   enum ColorIndex { kDisabled, kFont, kLink, kLinkHover, kSelected, kColorCount };
@@ -293,9 +290,9 @@ class CPaintManagerUI : public IRenderResources {
   void HandleMouseLeave();
   void HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam);
-  ManagedFont* MakeFont(const UIChar* face, int size, bool bold, bool underline, bool italic);
-  ManagedFont* DefaultFont();
-  ManagedFont* FontEntryById(int id);
+  std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,
+                                     bool italic);
+  FontInfo* FontEntryById(int id);
 
   HWND paintWindow_ = nullptr;
   Canvas* paintDC_ = nullptr;
@@ -360,12 +357,14 @@ class CPaintManagerUI : public IRenderResources {
 
   // Resources of this window.
   std::unique_ptr<ResourceTables> tables_;
-  ManagedFont defaultFont_;
-  // Markup fonts replaced under the markup id: still referenced by text being laid out.
-  std::vector<std::unique_ptr<ManagedFont>> retiredFonts_;
+  std::unique_ptr<FontInfo> defaultFont_;
+  // Fonts replaced while records of them may still be in use (markup text keeps the
+  // fonts of enclosing tags): freed with the manager.
+  std::vector<std::unique_ptr<FontInfo>> retiredFonts_;
+  std::vector<HFONTRESOURCE> privateFonts_;
   DWORD colors_[kColorCount] = {};
   CStringPtrMap optionGroups_;
-  bool dropTarget_ = false;
+  CIDropTarget dropTarget_{*this};
 };
 
 }  // namespace Nimbo
