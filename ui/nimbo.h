@@ -10,6 +10,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/control.h"
 #include "ui/controls/delegate_list.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
 #include "ui/controls/text.h"

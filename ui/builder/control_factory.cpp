@@ -5,6 +5,7 @@
 #include "ui/controls/child_layout.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
@@ -42,6 +43,7 @@ CControlFactory::CControlFactory() {
   Register(L"CControlUI", &MakeControl<CControlUI>);
   Register(L"CContainerUI", &MakeControl<CContainerUI>);
   Register(L"CButtonUI", &MakeControl<CButtonUI>);
+  Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
