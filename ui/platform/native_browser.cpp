@@ -1,0 +1,250 @@
+#include "ui/platform/native_browser.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+
+#include "ui/platform/module_file.h"
+#include "ui/platform/module_resources.h"
+#include "ui/platform/shell.h"
+#include "ui/platform/text_encoding.h"
+#include "ui/platform/win_constants.h"
+#include "ui/platform/window_api.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr int kHtmlResourceType = 23;
+
+NativeBrowserFactory g_factory = nullptr;
+std::map<HWND, ScriptedBrowser*> g_scripted;
+
+std::wstring Lower(std::wstring_view text) {
+  std::wstring lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return lower;
+}
+
+bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix) {
+  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
+}
+
+const char* MimeTypeOf(std::wstring_view name) {
+  static const std::pair<const wchar_t*, const char*> kTypes[] = {
+      {L".html", "text/html"},       {L".htm", "text/html"},   {L".css", "text/css"},
+      {L".js", "text/javascript"},   {L".png", "image/png"},   {L".gif", "image/gif"},
+      {L".jpg", "image/jpeg"},       {L".jpeg", "image/jpeg"}, {L".svg", "image/svg+xml"},
+      {L".json", "application/json"}};
+  const std::wstring lower = Lower(name);
+  for (const auto& [extension, type] : kTypes) {
+    const std::wstring_view ext(extension);
+    if (lower.size() >= ext.size() &&
+        lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
+      return type;
+    }
+  }
+  return "application/octet-stream";
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i] == '+' ? ' ' : text[i];
+    }
+  }
+  return decoded;
+}
+
+// The stand-in the headless backend (and a program without a toolkit browser) gets.
+class StandInBrowser final : public ScriptedBrowser, public NativeBrowser {
+ public:
+  StandInBrowser(HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options)
+      : ScriptedBrowser(child, client, options) {}
+
+  void Navigate(std::wstring_view url) override { FollowLink(url); }
+  void RunScript(std::wstring_view script) override { scripts_.emplace_back(script); }
+  void Focus() override { focused_ = true; }
+};
+
+}  // namespace
+
+void SetNativeBrowserFactory(NativeBrowserFactory factory) {
+  g_factory = factory;
+}
+
+std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
+                                                   const NativeBrowserOptions& options) {
+  if (!IsWindow(child) || (GetWindowLongW(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
+  if (g_factory != nullptr) return g_factory(child, client, options);
+  return std::make_unique<StandInBrowser>(child, client, options);
+}
+
+bool IsBrowserScheme(std::wstring_view url) {
+  for (const wchar_t* scheme : {L"http:", L"https:", L"res:", L"about:", L"data:"}) {
+    if (StartsWithIgnoringCase(url, scheme)) return true;
+  }
+  return false;
+}
+
+bool AllowNavigation(NativeBrowserClient& client, std::wstring_view url) {
+  if (!IsBrowserScheme(url)) {
+    ShellOpenLink(WideToUtf8(url));
+    return false;
+  }
+  return client.OnBeforeNavigate(url);
+}
+
+void HandleNewWindow(NativeBrowserClient& client, std::wstring_view url) {
+  if (!client.OnNewWindow(url)) ShellOpenLink(WideToUtf8(url));
+}
+
+BrowserResource FindBrowserResource(std::wstring_view url) {
+  constexpr std::wstring_view kScheme = L"res://";
+  if (!StartsWithIgnoringCase(url, kScheme)) return {};
+  std::wstring_view rest = url.substr(kScheme.size());
+  rest = rest.substr(0, rest.find_first_of(L"?#"));
+  const std::wstring path = Utf8ToWide(PercentDecode(WideToUtf8(rest)));
+  wchar_t module[4096];
+  const DWORD moduleLength = GetModuleFileNameW(nullptr, module, 4096);
+  std::wstring name;
+  const std::wstring_view modulePath(module, moduleLength);
+  if (moduleLength > 0 && StartsWithIgnoringCase(path, modulePath) &&
+      path.size() > modulePath.size() && path[modulePath.size()] == L'/') {
+    name = path.substr(modulePath.size() + 1);
+  } else {
+    name = path.substr(path.rfind(L'/') + 1);
+  }
+  if (name.empty()) return {};
+  const ModuleResource resource = FindModuleResource(nullptr, name.c_str(), kHtmlResourceType);
+  if (!resource) return {};
+  return {std::string_view(reinterpret_cast<const char*>(resource.data), resource.size),
+          MimeTypeOf(name)};
+}
+
+bool ParseExternalCall(std::string_view url, ExternalCall* call) {
+  if (url.size() < 6 || WideToUtf8(Lower(Utf8ToWide(url.substr(0, 6)))) != "res://") return false;
+  const size_t marker = url.find("/__external?");
+  if (marker == std::string_view::npos) return false;
+  std::string_view query = url.substr(marker + 12);
+  query = query.substr(0, query.find('#'));
+  ExternalCall parsed;
+  bool hasMethod = false;
+  while (!query.empty()) {
+    const size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    const size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = pair.substr(0, equals);
+    const std::string value = PercentDecode(pair.substr(equals + 1));
+    if (key == "m") {
+      parsed.method = Utf8ToWide(value);
+      hasMethod = !value.empty();
+    } else if (key == "a") {
+      parsed.argument = Utf8ToWide(value);
+    } else if (key == "s") {
+      parsed.isString = value == "1";
+    }
+  }
+  if (!hasMethod) return false;
+  *call = std::move(parsed);
+  return true;
+}
+
+std::wstring ExternalObjectScript() {
+  // Every method name reaches the native side, which decides what it knows.
+  return LR"JS((function () {
+  function call(method, value) {
+    var isString = typeof value === 'string';
+    var text = value === undefined || value === null ? '' : String(value);
+    var request = new XMLHttpRequest();
+    try {
+      request.open('GET', 'res://external/__external?m=' + encodeURIComponent(method) +
+                   '&a=' + encodeURIComponent(text) + '&s=' + (isString ? '1' : '0'), false);
+      request.send(null);
+      return request.responseText;
+    } catch (error) {
+      return '';
+    }
+  }
+  var external = new Proxy({}, {
+    get: function (target, name) {
+      if (typeof name !== 'string' || name === 'then' || name === 'toJSON') return undefined;
+      return function (value) { return call(name, value); };
+    }
+  });
+  Object.defineProperty(window, 'external', { value: external, configurable: true });
+})();
+)JS";
+}
+
+ScriptedBrowser* ScriptedBrowser::In(HWND child) {
+  const auto found = g_scripted.find(child);
+  return found != g_scripted.end() ? found->second : nullptr;
+}
+
+ScriptedBrowser::ScriptedBrowser(HWND child, NativeBrowserClient& client,
+                                 const NativeBrowserOptions& options)
+    : child_(child), client_(client), documentStartScript_(options.documentStartScript) {
+  g_scripted[child] = this;
+}
+
+ScriptedBrowser::~ScriptedBrowser() {
+  const auto found = g_scripted.find(child_);
+  if (found != g_scripted.end() && found->second == this) g_scripted.erase(found);
+}
+
+void ScriptedBrowser::FollowLink(std::wstring_view url) {
+  navigations_.emplace_back(url);
+  const std::wstring address(url);
+  HWND child = child_;
+  const bool allowed = AllowNavigation(client_, address);
+  if (In(child) == this && allowed) pending_ = address;
+}
+
+void ScriptedBrowser::FinishNavigation() {
+  if (pending_.empty()) return;
+  const std::wstring url = std::move(pending_);
+  pending_.clear();
+  client_.OnNavigateComplete(url);
+}
+
+void ScriptedBrowser::FailNavigation() {
+  if (pending_.empty()) return;
+  const std::wstring url = std::move(pending_);
+  pending_.clear();
+  client_.OnNavigateError(url);
+}
+
+void ScriptedBrowser::SetTitle(std::wstring_view title) {
+  client_.OnTitleChanged(title);
+}
+
+bool ScriptedBrowser::RequestContextMenu(POINT screen) {
+  return client_.OnContextMenu(screen);
+}
+
+void ScriptedBrowser::RequestNewWindow(std::wstring_view url) {
+  HandleNewWindow(client_, url);
+}
+
+std::wstring ScriptedBrowser::CallExternal(std::wstring_view method, std::wstring_view argument,
+                                           bool isString) {
+  return client_.OnExternalCall({std::wstring(method), std::wstring(argument), isString});
+}
+
+}  // namespace Nimbo
