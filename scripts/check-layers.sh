@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the layers keep to themselves:
 # - only the gtk backend (and its desktop tests) include or are compiled with GTK/WebKit;
+# - of the backend, only its WebKit browser (ui/platform/gtk/webkit_*) sees WebKit;
 # - ui/core uses nothing of the platform but resources, text encodings and base types;
 # - ui/render uses no window, paint-manager or control code.
 #   scripts/check-layers.sh <build folder with compile_commands.json>
@@ -21,17 +22,36 @@ while IFS= read -r file; do
   [[ $file =~ $toolkit_allowed ]] || fail "$file includes GTK/GDK/WebKit headers"
 done < <(git ls-files -- '*.cpp' '*.h' | xargs grep -lE '#include <(gtk|gdk|webkit|webkit2|glib|gio)/' || true)
 
+# Sources that include WebKit headers or are compiled with WebKit's include folders.
+webkit_allowed='^ui/platform/gtk/webkit_'
+while IFS= read -r file; do
+  [[ $file =~ $webkit_allowed ]] || fail "$file includes WebKit headers"
+done < <(git ls-files -- '*.cpp' '*.h' | xargs grep -lE '#include <(webkit|webkit2|JavaScriptCore|jsc)/' || true)
+
 # Sources compiled with the toolkit's include folders.
 [[ -f $build/compile_commands.json ]] || { fail "$build/compile_commands.json is missing"; exit 1; }
 root=$PWD
+# Code the build generates (embedded resources) belongs to no layer.
+generated=$(realpath -m "$build")/
 while IFS= read -r file; do
   relative=${file#"$root"/}
-  [[ $relative == /* || $relative =~ $toolkit_allowed ]] && continue
+  [[ $file == "$generated"* || $relative == /* || $relative =~ $toolkit_allowed ]] && continue
   fail "$relative is compiled with GTK include folders"
 done < <(python3 - "$build/compile_commands.json" <<'PY'
 import json, sys
 for entry in json.load(open(sys.argv[1])):
     if "gtk-3.0" in entry["command"] or "webkit" in entry["command"]:
+        print(entry["file"])
+PY
+)
+while IFS= read -r file; do
+  relative=${file#"$root"/}
+  [[ $file == "$generated"* || $relative == /* || $relative =~ $webkit_allowed ]] && continue
+  fail "$relative is compiled with WebKit include folders"
+done < <(python3 - "$build/compile_commands.json" <<'PY'
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    if "webkit" in entry["command"]:
         print(entry["file"])
 PY
 )

@@ -1,0 +1,96 @@
+// The WebKit browser in a child window: a res: page from the module's resources calls
+// window.external synchronously and the title event carries what it got back.
+#include <string>
+#include <vector>
+
+#include "tests/platform/gtk/desktop_fixture.h"
+#include "ui/platform/gtk/webkit_browser.h"
+#include "ui/platform/module_file.h"
+#include "ui/platform/native_browser.h"
+
+namespace Nimbo::testing {
+namespace {
+
+class EchoClient : public NativeBrowserClient {
+ public:
+  bool OnBeforeNavigate(std::wstring_view url) override {
+    navigations.emplace_back(url);
+    return true;
+  }
+  void OnNavigateComplete(std::wstring_view url) override { completed.emplace_back(url); }
+  void OnNavigateError(std::wstring_view url) override { errors.emplace_back(url); }
+  void OnTitleChanged(std::wstring_view title) override {
+    titles.emplace_back(title);
+    if (destroyOnTitle) browser.reset();
+  }
+  bool OnContextMenu(POINT) override { return true; }
+  bool OnNewWindow(std::wstring_view) override { return true; }
+  std::wstring OnExternalCall(const ExternalCall& call) override {
+    return call.method + L":" + call.argument + (call.isString ? L":s" : L":n");
+  }
+
+  std::vector<std::wstring> navigations;
+  std::vector<std::wstring> completed;
+  std::vector<std::wstring> errors;
+  std::vector<std::wstring> titles;
+  std::unique_ptr<NativeBrowser> browser;
+  bool destroyOnTitle = false;
+};
+
+class DesktopBrowserTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped()) return;
+    InstallWebKitBrowser();
+  }
+  void TearDown() override {
+    client_.browser.reset();
+    SetNativeBrowserFactory(nullptr);
+    DesktopTest::TearDown();
+  }
+
+  std::wstring PageAddress() {
+    wchar_t module[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
+    return L"res://" + std::wstring(module, length) + L"/EXTERNAL.html";
+  }
+
+  EchoClient client_;
+};
+
+TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
+  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  ASSERT_NE(window, nullptr);
+  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
+  client_.browser = CreateNativeBrowser(child, client_, {L"var marker = 1;"});
+  ASSERT_NE(client_.browser, nullptr);
+
+  client_.browser->Navigate(PageAddress());
+  const std::wstring expected = L"Echo:\u8fde\u8863\u88d9 \"x\":s|Echo:12:n|number";
+  EXPECT_TRUE(PumpUntil(
+      [&] { return !client_.titles.empty() && client_.titles.back() == expected; }, 20000))
+      << (client_.titles.empty()
+              ? std::string("no title")
+              : std::string(client_.titles.back().begin(), client_.titles.back().end()));
+  EXPECT_TRUE(PumpUntil([&] { return !client_.completed.empty(); }, 10000));
+  EXPECT_EQ(client_.navigations, std::vector<std::wstring>{PageAddress()});
+  EXPECT_TRUE(client_.errors.empty());
+}
+
+TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
+  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  ASSERT_NE(window, nullptr);
+  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
+  client_.browser = CreateNativeBrowser(child, client_, {});
+  ASSERT_NE(client_.browser, nullptr);
+  client_.destroyOnTitle = true;
+  client_.browser->Navigate(PageAddress());
+  EXPECT_TRUE(PumpUntil([&] { return client_.browser == nullptr; }, 20000));
+  PumpFor(300);
+  DestroyWindow(window);
+  PumpFor(100);
+}
+
+}  // namespace
+}  // namespace Nimbo::testing

@@ -1,0 +1,215 @@
+#include "ui/platform/gtk/webkit_browser.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/platform/gtk/gtk_widget_host.h"
+#include "ui/platform/native_browser.h"
+#include "ui/platform/text_encoding.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr char kBrowserKey[] = "nimbo-native-browser";
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+class WebKitBrowser;
+
+WebKitBrowser* BrowserOf(WebKitWebView* view) {
+  return view != nullptr
+             ? static_cast<WebKitBrowser*>(g_object_get_data(G_OBJECT(view), kBrowserKey))
+             : nullptr;
+}
+
+// Callbacks run inside the toolkit's polling, so a client callback may destroy this
+// browser (or its window, or start a nested loop). Handlers therefore call the client
+// last, and the destructor cuts every handler and scheme request off the view.
+class WebKitBrowser final : public NativeBrowser {
+ public:
+  WebKitBrowser(NativeBrowserClient& client, WebKitWebView* view) : client_(client), view_(view) {
+    g_object_set_data(G_OBJECT(view), kBrowserKey, this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), this);
+    g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  }
+
+  ~WebKitBrowser() override {
+    WebKitWebView* view = view_.get();
+    g_signal_handlers_disconnect_by_data(view, this);
+    g_object_set_data(G_OBJECT(view), kBrowserKey, nullptr);
+    webkit_web_view_stop_loading(view);
+    // The slot may already have let the view go with its window.
+    if (gtk_widget_get_parent(GTK_WIDGET(view)) != nullptr) gtk_widget_destroy(GTK_WIDGET(view));
+  }
+
+  void Navigate(std::wstring_view url) override {
+    webkit_web_view_load_uri(view_.get(), WideToUtf8(url).c_str());
+  }
+
+  void RunScript(std::wstring_view script) override {
+    const std::string source = WideToUtf8(script);
+    webkit_web_view_evaluate_javascript(view_.get(), source.c_str(),
+                                        static_cast<gssize>(source.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+
+  void Focus() override { gtk_widget_grab_focus(GTK_WIDGET(view_.get())); }
+
+  std::wstring Answer(const ExternalCall& call) { return client_.OnExternalCall(call); }
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const std::wstring url =
+        Utf8ToWide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    // The decision outlives this browser if the client destroys it.
+    GObjectPtr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)));
+    auto& client = static_cast<WebKitBrowser*>(self)->client_;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      HandleNewWindow(client, url);
+      return TRUE;
+    }
+    if (url.rfind(L"res://external/__external", 0) == 0) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (AllowNavigation(client, url)) {
+      webkit_policy_decision_use(held.get());
+    } else {
+      webkit_policy_decision_ignore(held.get());
+    }
+    return TRUE;
+  }
+
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const char* uri = webkit_web_view_get_uri(view);
+    static_cast<WebKitBrowser*>(self)->client_.OnNavigateComplete(Utf8ToWide(uri ? uri : ""));
+  }
+
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                               gpointer self) {
+    // A navigation we cancelled is no error.
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+      return FALSE;
+    }
+    static_cast<WebKitBrowser*>(self)->client_.OnNavigateError(Utf8ToWide(uri ? uri : ""));
+    return FALSE;
+  }
+
+  static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
+    const char* title = webkit_web_view_get_title(view);
+    static_cast<WebKitBrowser*>(self)->client_.OnTitleChanged(Utf8ToWide(title ? title : ""));
+  }
+
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event,
+                                WebKitHitTestResult*, gpointer self) {
+    double x = 0;
+    double y = 0;
+    if (event != nullptr) gdk_event_get_root_coords(event, &x, &y);
+    return static_cast<WebKitBrowser*>(self)->client_.OnContextMenu(
+               POINT{static_cast<LONG>(x), static_cast<LONG>(y)})
+               ? TRUE
+               : FALSE;
+  }
+
+  // Script errors and alerts never become dialogs.
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return TRUE; }
+
+  NativeBrowserClient& client_;
+  GObjectPtr<WebKitWebView> view_;
+};
+
+void FinishWithText(WebKitURISchemeRequest* request, std::string_view bytes, const char* type) {
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
+      g_memdup2(bytes.data(), bytes.size()), static_cast<gssize>(bytes.size()), g_free));
+  GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(bytes.size())));
+  webkit_uri_scheme_response_set_content_type(response.get(), type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // res: pages have an opaque origin; the external call must still reach its answer.
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void FinishWithError(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void OnResRequest(WebKitURISchemeRequest* request, gpointer) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  ExternalCall call;
+  if (ParseExternalCall(uri, &call)) {
+    // Answered here, on the UI thread, while the page's script waits for it.
+    WebKitBrowser* browser = BrowserOf(webkit_uri_scheme_request_get_web_view(request));
+    if (browser == nullptr) return FinishWithError(request);
+    GObjectPtr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
+    const std::string answer = WideToUtf8(browser->Answer(call));
+    return FinishWithText(held.get(), answer, "text/plain; charset=utf-8");
+  }
+  const BrowserResource resource = FindBrowserResource(Utf8ToWide(uri));
+  if (!resource) return FinishWithError(request);
+  FinishWithText(request, resource.bytes, resource.mimeType);
+}
+
+WebKitWebContext* BrowserContext() {
+  static WebKitWebContext* context = [] {
+    WebKitWebContext* created = webkit_web_context_new_ephemeral();
+    webkit_web_context_register_uri_scheme(created, "res", OnResRequest, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(created);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "res");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "res");
+    return created;
+  }();
+  return context;
+}
+
+std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClient& client,
+                                                   const NativeBrowserOptions& options) {
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  const std::string script =
+      WideToUtf8(ExternalObjectScript() + L"\n" + options.documentStartScript);
+  WebKitUserScript* userScript =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content.get(), userScript);
+  webkit_user_script_unref(userScript);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
+                                            "user-content-manager", content.get(), nullptr));
+  g_object_ref_sink(view);
+  if (!HostGtkWidget(child, GTK_WIDGET(view))) {
+    gtk_widget_destroy(GTK_WIDGET(view));
+    g_object_unref(view);
+    return nullptr;
+  }
+  return std::make_unique<WebKitBrowser>(client, view);
+}
+
+}  // namespace
+
+void InstallWebKitBrowser() {
+  SetNativeBrowserFactory(CreateWebKitBrowser);
+}
+
+}  // namespace Nimbo
