@@ -92,5 +92,33 @@ TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
   PumpFor(100);
 }
 
+TEST_F(DesktopBrowserTest, PointerMovingIntoTheViewLeavesTheSkin) {
+  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  ASSERT_NE(window, nullptr);
+  HWND child = Create(L"", RECT{200, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
+  client_.browser = CreateNativeBrowser(child, client_, {});
+  ASSERT_NE(client_.browser, nullptr);
+  client_.browser->Navigate(PageAddress());
+  ASSERT_TRUE(PumpUntil([&] { return !client_.completed.empty(); }, 20000));
+  Handle(window, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_MOUSEMOVE) return std::nullopt;
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hwnd;
+    TrackMouseEvent(&track);
+    return 0;
+  });
+
+  ASSERT_EQ(Run({"xdotool", "mousemove", "150", "200"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Logged(WM_MOUSEMOVE).empty(); }));
+  ClearLog();
+  ASSERT_EQ(Run({"xdotool", "mousemove", "400", "200"}).exitCode, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !Logged(WM_MOUSELEAVE).empty(); }));
+
+  ClearLog();
+  ASSERT_EQ(Run({"xdotool", "mousemove", "160", "210"}).exitCode, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !Logged(WM_MOUSEMOVE).empty(); }));
+}
+
 }  // namespace
 }  // namespace Nimbo::testing

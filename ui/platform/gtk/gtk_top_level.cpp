@@ -292,6 +292,20 @@ HWND GtkTopLevel::ChildWindowOf(GtkWidget* widget) const {
   return nullptr;
 }
 
+bool GtkTopLevel::CrossesHostedWidget(const GdkEventCrossing* event) const {
+  // Coming back from a child names no child; a move at the pointer's place is harmless.
+  if (event->type == GDK_ENTER_NOTIFY) return true;
+  // The event names no child window; ask where the pointer went.
+  GdkDevice* pointer = gdk_event_get_device(reinterpret_cast<const GdkEvent*>(event));
+  GdkWindow* under =
+      pointer != nullptr ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+  gpointer data = nullptr;
+  if (under != nullptr) gdk_window_get_user_data(under, &data);
+  GtkWidget* widget = data != nullptr ? GTK_WIDGET(data) : nullptr;
+  return widget != nullptr && ChildWindowOf(widget) != nullptr &&
+         GtkNativeEdit::FromWidget(widget) == nullptr;
+}
+
 void GtkTopLevel::ReportBounds(int width, int height) {
   // Before the window manager has placed the window its position means nothing.
   GdkWindow* native = NativeWindow();
@@ -428,10 +442,12 @@ gboolean GtkTopLevel::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self)
 
 gboolean GtkTopLevel::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self) {
   // Grabs starting and moves between the window and its own children are not crossings
-  // of the client area; the end of a grab elsewhere is.
+  // of the client area, except into and out of a hosted widget (the web view), which
+  // takes the mouse from the skin; the end of a grab elsewhere is one.
   const bool crossing = event->mode == GDK_CROSSING_NORMAL || event->mode == GDK_CROSSING_UNGRAB;
-  if (!crossing || event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  if (!crossing) return FALSE;
   GtkTopLevel& top = *Self(self);
+  if (event->detail == GDK_NOTIFY_INFERIOR && !top.CrossesHostedWidget(event)) return FALSE;
   const bool enter = event->type == GDK_ENTER_NOTIFY;
   // A window holding the capture goes on getting the mouse wherever it is.
   if (!enter && top.platform_.HasCapture(top.window_)) return FALSE;

@@ -65,6 +65,9 @@ class GtkTopLevel {
   void ApplyVisibility(bool activate);
   // The native child window whose widget contains `widget`, or null.
   HWND ChildWindowOf(GtkWidget* widget) const;
+  // Whether a crossing between the window and a child leaves for or comes back from a
+  // hosted widget other than an edit.
+  bool CrossesHostedWidget(const GdkEventCrossing* event) const;
   // Tells the shared code where the window manager put the window.
   void ReportBounds(int width, int height);
   // Whether this record still exists after a call into the shared code.
