@@ -186,6 +186,21 @@ TEST_F(EditBox, NativeColoursFollowNativeBkColor) {
   }
 }
 
+TEST_F(EditBox, ResizingTheWindowReopensTheOverlayOverTheMovedBox) {
+  ClickAt(20, 15);
+  ASSERT_NE(first_->NativeWindow(), nullptr);
+  backend_->ResizeWindowTo(window_, SIZE{300, 150});
+  backend_->DispatchPending();
+  UpdateWindow(window_);
+  backend_->DispatchPending();
+  HWND native = first_->NativeWindow();
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(GetFocus(), native);
+  RECT client{};
+  GetClientRect(native, &client);
+  EXPECT_EQ(client.right, 292);
+}
+
 TEST_F(EditBox, HidingTheBoxWhileEditingClosesTheOverlay) {
   ClickAt(20, 15);
   HWND native = first_->NativeWindow();
