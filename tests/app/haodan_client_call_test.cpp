@@ -12,6 +12,7 @@
 #include "app/app_messages.h"
 #include "app/page_scripts.h"
 #include "app/product_actions.h"
+#include "ui/platform/external_dispatch.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
@@ -209,6 +210,37 @@ TEST_F(HaoDanClientCallTest, PageRequestsStartOnlyForATextQuery) {
   PumpPageMessages(20000);
   EXPECT_EQ(pageMessages_, 1);
   VariantClear(&query);
+}
+
+// What the page sees: window.external through the stand-in browser and the bridge.
+TEST_F(HaoDanClientCallTest, PageCallsReachTheObjectThroughTheBrowser) {
+  struct Bridge : NativeBrowserClient {
+    explicit Bridge(IDispatch& external) : external(external) {}
+    bool OnBeforeNavigate(std::wstring_view) override { return true; }
+    void OnNavigateComplete(std::wstring_view) override {}
+    void OnNavigateError(std::wstring_view) override {}
+    void OnTitleChanged(std::wstring_view) override {}
+    bool OnContextMenu(POINT) override { return true; }
+    bool OnNewWindow(std::wstring_view) override { return false; }
+    std::wstring OnExternalCall(const ExternalCall& call) override {
+      return DispatchExternalCall(external, call);
+    }
+    IDispatch& external;
+  } bridge(*object_);
+  HWND child = CreateWindowExW(0, L"LumoExternalObjectTest", L"", WS_CHILD, 0, 0, 5, 5, window_,
+                               nullptr, nullptr, nullptr);
+  auto browser = CreateNativeBrowser(child, bridge, {});
+  ASSERT_NE(browser, nullptr);
+  ScriptedBrowser* page = ScriptedBrowser::In(child);
+
+  EXPECT_EQ(page->CallExternal(L"HaoDanGouMai", kProduct, true), Utf8ToWide(kBuyDoneText));
+  EXPECT_EQ(page->CallExternal(L"HaoDanFuZhi", L"{}", true), Utf8ToWide(kParseErrorText));
+  EXPECT_EQ(page->CallExternal(L"HaoDanGouMai", L"12", false), L"");
+  EXPECT_EQ(page->CallExternal(L"haodangoumai", kProduct, true), L"");
+  EXPECT_EQ(page->CallExternal(L"HaoDanPageCount", L"3", false), L"");
+  PumpPageMessages(300);
+  EXPECT_EQ(pageMessages_, 0);
+  EXPECT_EQ(backend_->OpenedUris().size(), 1u);
 }
 
 }  // namespace
