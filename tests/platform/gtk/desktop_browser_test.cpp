@@ -17,7 +17,10 @@ class EchoClient : public NativeBrowserClient {
     navigations.emplace_back(url);
     return true;
   }
-  void OnNavigateComplete(std::wstring_view url) override { completed.emplace_back(url); }
+  void OnNavigateComplete(std::wstring_view url) override {
+    completed.emplace_back(url);
+    if (windowToDestroy != nullptr) DestroyWindow(windowToDestroy);
+  }
   void OnNavigateError(std::wstring_view url) override { errors.emplace_back(url); }
   void OnTitleChanged(std::wstring_view title) override {
     titles.emplace_back(title);
@@ -35,6 +38,7 @@ class EchoClient : public NativeBrowserClient {
   std::vector<std::wstring> titles;
   std::unique_ptr<NativeBrowser> browser;
   bool destroyOnTitle = false;
+  HWND windowToDestroy = nullptr;
 };
 
 class DesktopBrowserTest : public DesktopTest {
@@ -89,6 +93,22 @@ TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
   EXPECT_TRUE(PumpUntil([&] { return client_.browser == nullptr; }, 20000));
   PumpFor(300);
   DestroyWindow(window);
+  PumpFor(100);
+}
+
+TEST_F(DesktopBrowserTest, HostWindowMayBeDestroyedFromACallback) {
+  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  ASSERT_NE(window, nullptr);
+  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
+  client_.browser = CreateNativeBrowser(child, client_, {});
+  ASSERT_NE(client_.browser, nullptr);
+  client_.windowToDestroy = window;
+  client_.browser->Navigate(PageAddress());
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 20000));
+  PumpFor(300);
+  // The browser outlived its window; it still goes quietly.
+  client_.browser->RunScript(L"document.title = 'late'");
+  client_.browser.reset();
   PumpFor(100);
 }
 
