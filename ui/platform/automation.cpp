@@ -44,7 +44,7 @@ UINT SysStringLen(BSTR text) {
 
 void VariantInit(VARIANT* value) {
   value->vt = VT_EMPTY;
-  value->lVal = 0;
+  value->llVal = 0;
 }
 
 HRESULT VariantClear(VARIANT* value) {

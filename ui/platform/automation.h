@@ -88,13 +88,14 @@ class IDispatch;
 struct VARIANT {
   VARTYPE vt = VT_EMPTY;
   union {
+    int64_t llVal;  // the widest member: clearing it clears them all
     LONG lVal;
     double dblVal;
     VARIANT_BOOL boolVal;
     BSTR bstrVal;
     IDispatch* pdispVal;
   };
-  VARIANT() : lVal(0) {}
+  VARIANT() : llVal(0) {}
 };
 using VARIANTARG = VARIANT;
 

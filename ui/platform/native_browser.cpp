@@ -136,7 +136,7 @@ BrowserResource FindBrowserResource(std::wstring_view url) {
 }
 
 bool ParseExternalCall(std::string_view url, ExternalCall* call) {
-  if (url.size() < 6 || WideToUtf8(Lower(Utf8ToWide(url.substr(0, 6)))) != "res://") return false;
+  if (!StartsWithIgnoringCase(Utf8ToWide(url.substr(0, 6)), L"res://")) return false;
   const size_t marker = url.find("/__external?");
   if (marker == std::string_view::npos) return false;
   std::string_view query = url.substr(marker + 12);
