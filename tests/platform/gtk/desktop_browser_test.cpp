@@ -82,6 +82,19 @@ TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
   EXPECT_TRUE(client_.errors.empty());
 }
 
+TEST_F(DesktopBrowserTest, OnlyResPagesReachTheExternalObject) {
+  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  ASSERT_NE(window, nullptr);
+  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
+  client_.browser = CreateNativeBrowser(child, client_, {});
+  ASSERT_NE(client_.browser, nullptr);
+  client_.browser->Navigate(
+      L"data:text/html,<script>document.title='got:'+window.external.Echo('x')</script>");
+  EXPECT_TRUE(PumpUntil([&] { return !client_.titles.empty(); }, 20000));
+  ASSERT_FALSE(client_.titles.empty());
+  EXPECT_EQ(client_.titles.back(), L"got:");
+}
+
 TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
   HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
   ASSERT_NE(window, nullptr);

@@ -162,8 +162,13 @@ void OnResRequest(WebKitURISchemeRequest* request, gpointer) {
   ExternalCall call;
   if (ParseExternalCall(uri, &call)) {
     // Answered here, on the UI thread, while the page's script waits for it.
-    WebKitBrowser* browser = BrowserOf(webkit_uri_scheme_request_get_web_view(request));
-    if (browser == nullptr) return FinishWithError(request);
+    // Only our own pages reach the native side; a web page loaded in the view does not.
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+    WebKitBrowser* browser = BrowserOf(view);
+    if (browser == nullptr || page == nullptr || g_ascii_strncasecmp(page, "res:", 4) != 0) {
+      return FinishWithError(request);
+    }
     GObjectPtr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
     const std::string answer = WideToUtf8(browser->Answer(call));
     return FinishWithText(held.get(), answer, "text/plain; charset=utf-8");
