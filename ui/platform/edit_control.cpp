@@ -172,9 +172,15 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_STYLECHANGED:
       if (edit && static_cast<int>(wParam) == GWL_STYLE) ApplyStyle(*record, state);
       return 0;
-    case WM_KEYDOWN:
     case WM_CHAR:
     case WM_IME_CHAR:
+      // A number-only field refuses typed characters that are not digits; control
+      // characters (backspace, return) still do their work.
+      if ((record->style & ES_NUMBER) && wParam >= 0x20 && !(wParam >= L'0' && wParam <= L'9')) {
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_KEYDOWN:
       if (edit) edit->HandleKey(MSG{window, message, wParam, lParam, GetMessageTime(), {}});
       return 0;
     case WM_LBUTTONDOWN:
