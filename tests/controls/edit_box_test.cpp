@@ -41,6 +41,10 @@ class EditBox : public ManagedWindowTest {
         L" textcolor=\"#FF0000FF\" bkcolor=\"#FFFFFFFF\" font=\"-1\"/>"
         L"<Edit name=\"number\" height=\"30\" numberonly=\"true\"/>"
         L"<Edit name=\"off\" height=\"30\" enabled=\"false\"/>"
+        L"<HorizontalLayout height=\"30\">"
+        L"<Edit name=\"solid\" nativebkcolor=\"#FF102030\" textcolor=\"#FF405060\"/>"
+        L"<Edit name=\"glass\" nativebkcolor=\"#80FF0000\"/>"
+        L"</HorizontalLayout>"
         L"<Control/>"
         L"</VerticalLayout></Window>",
         nullptr, nullptr, manager_.get());
@@ -159,6 +163,42 @@ TEST_F(EditBox, DisabledBoxNeverOpens) {
   auto* off = static_cast<CEditUI*>(manager_->ControlByName(L"off"));
   EXPECT_EQ(off->NativeWindow(), nullptr);
   EXPECT_EQ(off->ControlFlags(), 0u);
+}
+
+TEST_F(EditBox, NativeColoursFollowNativeBkColor) {
+  struct Case {
+    int x;
+    uint32_t text, background;  // 0: the toolkit's own
+  };
+  const Case cases[] = {
+      {20, 0, 0},                     // "first": the system's colours
+      {50, 0xFF405060, 0xFF102030},   // "solid"
+      {150, 0xFF000000, 0xFFFF7F7F},  // "glass": half red over the white box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    ClickAt(c.x, c.x == 20 ? 15 : 135);
+    HWND native = GetFocus();
+    const auto state = backend_->Edit(native);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->textColor, c.text);
+    EXPECT_EQ(state->backgroundColor, c.background);
+  }
+}
+
+TEST_F(EditBox, ResizingTheWindowReopensTheOverlayOverTheMovedBox) {
+  ClickAt(20, 15);
+  ASSERT_NE(first_->NativeWindow(), nullptr);
+  backend_->ResizeWindowTo(window_, SIZE{300, 150});
+  backend_->DispatchPending();
+  UpdateWindow(window_);
+  backend_->DispatchPending();
+  HWND native = first_->NativeWindow();
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(GetFocus(), native);
+  RECT client{};
+  GetClientRect(native, &client);
+  EXPECT_EQ(client.right, 292);
 }
 
 TEST_F(EditBox, HidingTheBoxWhileEditingClosesTheOverlay) {

@@ -192,6 +192,21 @@ TEST_F(DropShadowTest, TheShadowIsHiddenWhileMaximisedMinimisedOrHidden) {
   }
 }
 
+// Settings changed while the shadow is hidden show when the window is restored.
+TEST_F(DropShadowTest, RestoringRedrawsTheShadowForWhatChangedMeanwhile) {
+  ShadowedWindow& window = Open(ImageSkin());
+  const HWND owner = window.Handle();
+  const HWND shadow = ShadowOf(window);
+  ASSERT_NE(shadow, nullptr);
+  ShowWindow(owner, SW_MAXIMIZE);
+  backend_->DispatchPending();
+  ASSERT_TRUE(window.Manager().Shadow().SetSpread(10));
+  ShowWindow(owner, SW_RESTORE);
+  backend_->DispatchPending();
+  EXPECT_TRUE(IsWindowVisible(shadow));
+  EXPECT_EQ(WindowRect(shadow), Grown(WindowRect(owner), 0, 0, 10));
+}
+
 TEST_F(DropShadowTest, TheComputedShadowIsOffsetSoftAndNeverUnderTheWindow) {
   ShadowedWindow& window = Open(ComputedSkin());
   const HWND shadow = ShadowOf(window);

@@ -398,14 +398,15 @@ void CShadowUI::HandleOwnerMessage(HWND owner, UINT message, WPARAM wParam, LPAR
         ShowShadow(false);
         status_ &= static_cast<uint8_t>(~kShown);
       } else if (status_ & kOwnerVisible) {
+        // Shown first, so that coming back from maximised or minimised redraws too.
+        if ((status_ & kShown) == 0) {
+          ShowShadow(true);
+          status_ |= kShown;
+        }
         if (LOWORD(lParam) > LOWORD(lastSize_) || HIWORD(lParam) > HIWORD(lastSize_)) {
           updatePending_ = true;
         } else {
           Refresh(owner);
-        }
-        if ((status_ & kShown) == 0) {
-          ShowShadow(true);
-          status_ |= kShown;
         }
       }
       lastSize_ = lParam;
