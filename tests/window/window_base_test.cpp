@@ -245,7 +245,7 @@ TEST_F(WindowBaseTest, ReturnAndEscapeGetTheDefaultKeyResultButAreStillDispatche
 class SubPump : public CNotifyPump {
  public:
   const NotifyMessageTable* MessageTable() const override {
-    static const NotifyMapEntry entries[] = {NotifyEntry(L"click", L"", &SubPump::OnClick),
+    static const NotifyMapEntry entries[] = {NotifyEntry<&SubPump::OnClick>(L"click", L""),
                                              NotifyTableEnd()};
     static const NotifyMessageTable table{CNotifyPump::MessageTable(), entries};
     return &table;
@@ -257,9 +257,9 @@ class SubPump : public CNotifyPump {
 class RoutedWindow : public SkinWindow {
  public:
   const NotifyMessageTable* MessageTable() const override {
-    static const NotifyMapEntry entries[] = {NotifyEntry(L"click", L"", &RoutedWindow::OnAnyClick),
-                                             NotifyEntry(L"click", L"okbtn", &RoutedWindow::OnOk),
-                                             NotifyEntry(L"itemselect", L"", &RoutedWindow::OnItem),
+    static const NotifyMapEntry entries[] = {NotifyEntry<&RoutedWindow::OnAnyClick>(L"click", L""),
+                                             NotifyEntry<&RoutedWindow::OnOk>(L"click", L"okbtn"),
+                                             NotifyEntry<&RoutedWindow::OnItem>(L"itemselect", L""),
                                              NotifyTableEnd()};
     static const NotifyMessageTable table{WindowImplBase::MessageTable(), entries};
     return &table;

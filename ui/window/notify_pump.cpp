@@ -53,9 +53,9 @@ bool CNotifyPump::DispatchToTables(UINotify& notify) {
     const NotifyMapEntry* entry = FindEntry(table->entries, notify);
     if (entry == nullptr) continue;
     if (entry->signature == kNotifyParams) {
-      (this->*entry->onParams)(notify.wParam, notify.lParam);
+      entry->onParams(*this, notify.wParam, notify.lParam);
     } else if (entry->signature == kNotifyWhole) {
-      (this->*entry->onNotify)(notify);
+      entry->onNotify(*this, notify);
     } else {
       return false;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "ui/core/string_ptr_map.h"
 #include "ui/core/ui_string.h"
@@ -19,8 +20,10 @@ inline constexpr uint32_t kNotifyEnd = 0;     // ends a table's entries
 inline constexpr uint32_t kNotifyParams = 1;  // handler takes (wParam, lParam)
 inline constexpr uint32_t kNotifyWhole = 2;   // handler takes the notification
 
-using NotifyWholeHandler = void (CNotifyPump::*)(UINotify& notify);
-using NotifyParamsHandler = void (CNotifyPump::*)(WPARAM wParam, LPARAM lParam);
+// Handlers are reached through small functions that cast the pump back to the class the
+// entry was written for.
+using NotifyWholeHandler = void (*)(CNotifyPump& pump, UINotify& notify);
+using NotifyParamsHandler = void (*)(CNotifyPump& pump, WPARAM wParam, LPARAM lParam);
 
 struct NotifyMapEntry {
   CUIString type;
@@ -35,18 +38,29 @@ struct NotifyMessageTable {
   const NotifyMapEntry* entries = nullptr;
 };
 
-// Table entries for handlers of a class derived from CNotifyPump.
-template <typename T>
-NotifyMapEntry NotifyEntry(const UIChar* type, const UIChar* control,
-                           void (T::*handler)(UINotify&)) {
-  return NotifyMapEntry{type, control, kNotifyWhole, static_cast<NotifyWholeHandler>(handler),
-                        nullptr};
-}
-template <typename T>
-NotifyMapEntry NotifyEntry(const UIChar* type, const UIChar* control,
-                           void (T::*handler)(WPARAM, LPARAM)) {
-  return NotifyMapEntry{type, control, kNotifyParams, nullptr,
-                        static_cast<NotifyParamsHandler>(handler)};
+template <typename Member>
+struct NotifyHandlerClass;
+template <typename Class, typename... Arguments>
+struct NotifyHandlerClass<void (Class::*)(Arguments...)> {
+  using type = Class;
+};
+
+// A table entry for a member handler of a class derived from CNotifyPump, taking either
+// the notification or its (wParam, lParam).
+template <auto Handler>
+NotifyMapEntry NotifyEntry(const UIChar* type, const UIChar* control) {
+  using Class = typename NotifyHandlerClass<decltype(Handler)>::type;
+  if constexpr (std::is_invocable_v<decltype(Handler), Class&, UINotify&>) {
+    return NotifyMapEntry{
+        type, control, kNotifyWhole,
+        [](CNotifyPump& pump, UINotify& notify) { (static_cast<Class&>(pump).*Handler)(notify); },
+        nullptr};
+  } else {
+    return NotifyMapEntry{type, control, kNotifyParams, nullptr,
+                          [](CNotifyPump& pump, WPARAM wParam, LPARAM lParam) {
+                            (static_cast<Class&>(pump).*Handler)(wParam, lParam);
+                          }};
+  }
 }
 inline NotifyMapEntry NotifyTableEnd() {
   return NotifyMapEntry{};

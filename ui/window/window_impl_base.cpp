@@ -318,7 +318,7 @@ LRESULT WindowImplBase::HandleOtherMessage(UINT, WPARAM, LPARAM, bool& handled) 
 // ---- Notifications, keys, builder ---------------------------------------------------
 
 const NotifyMessageTable* WindowImplBase::MessageTable() const {
-  static const NotifyMapEntry entries[] = {NotifyEntry(L"click", L"", &WindowImplBase::HandleClick),
+  static const NotifyMapEntry entries[] = {NotifyEntry<&WindowImplBase::HandleClick>(L"click", L""),
                                            NotifyTableEnd()};
   static const NotifyMessageTable table{CNotifyPump::MessageTable(), entries};
   return &table;
