@@ -64,6 +64,11 @@ class SkinnedDesktopTest : public DesktopTest {
     DesktopTest::TearDown();
   }
 
+  static RECT ShadowBounds(HWND shadow) {
+    RECT rect;
+    GetWindowRect(shadow, &rect);
+    return rect;
+  }
   RECT Bounds() const {
     RECT rect;
     GetWindowRect(window_->Handle(), &rect);
@@ -107,24 +112,25 @@ TEST_F(SkinnedDesktopTest, DragsResizesMaximisesAndKeepsItsShadowBehindIt) {
   ASSERT_NE(shadow, nullptr);
   ASSERT_TRUE(WaitForScreenPixel(400, 220, 0x203040));
 
-  // The shadow shows around the window and stays under it: its 8-pixel border reaches
-  // 2 pixels into the window, where the window's own colours show.
-  // Screenshots hold up the pump: let the desktop map the shadow first.
-  PumpFor(500);
-  EXPECT_TRUE(PumpUntil([&] { return Shadowed(196, 350); }));
-  EXPECT_TRUE(Shadowed(400, 503));
-  EXPECT_EQ(ScreenPixel(201, 350), 0xEEEEEEu);
-  EXPECT_EQ(ScreenPixel(400, 201), 0x203040u);
-  const std::string shot = folder_.NativePath("skinned.png");
-  Run({"import", "-window", "root", shot});
-  if (const char* keep = std::getenv("LUMO_KEEP_SCREENSHOT")) Run({"cp", shot, keep});
+  EXPECT_TRUE(IsWindowVisible(shadow));
+  EXPECT_EQ(ShadowBounds(shadow), (RECT{194, 194, 606, 506}));
 
   // Dragged by the caption, the window and its shadow move.
   Drag(400, 220, 500, 320);
   EXPECT_TRUE(PumpUntil([&] { return Bounds().left == 300 && Bounds().top == 300; }))
       << Bounds().left << ", " << Bounds().top;
+  EXPECT_EQ(ShadowBounds(shadow), (RECT{294, 294, 706, 606}));
+  // The shadow shows around the window and stays under it: its 8-pixel border reaches
+  // 2 pixels into the window, where the window's own colours show.
+  // Screenshots hold up the pump: let the desktop draw first.
+  PumpFor(500);
   EXPECT_TRUE(PumpUntil([&] { return Shadowed(296, 450) && !Shadowed(196, 350); }));
+  EXPECT_TRUE(Shadowed(500, 603));
   EXPECT_EQ(ScreenPixel(301, 450), 0xEEEEEEu);
+  EXPECT_EQ(ScreenPixel(500, 301), 0x203040u);
+  const std::string shot = folder_.NativePath("skinned.png");
+  Run({"import", "-window", "root", shot});
+  if (const char* keep = std::getenv("LUMO_KEEP_SCREENSHOT")) Run({"cp", shot, keep});
 
   // Resized by the size box at the bottom-right corner.
   Drag(697, 597, 797, 647);
