@@ -140,6 +140,19 @@ TEST_F(NineGridDrawing, OnlyPositiveCornersMakePieces) {
   EXPECT_EQ(canvas_->PixelAt(9, 9), kCellColors[2][2]);
 }
 
+TEST_F(NineGridDrawing, PiecesReachingBeyondTheImageAreLeftOut) {
+  auto image = NineCellImage();
+  const RECT dest{0, 0, 20, 20};
+  // A left corner of 8 in a 6-pixel image: the left pieces would read past its pixels.
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, Grid({0, 0, 6, 6}, {8, 2, 2, 2}));
+  EXPECT_EQ(canvas_->PixelAt(0, 0), kWhite);
+  EXPECT_EQ(canvas_->PixelAt(0, 10), kWhite);
+  EXPECT_EQ(canvas_->PixelAt(0, 19), kWhite);
+  EXPECT_EQ(canvas_->PixelAt(19, 0), kCellColors[0][2]);
+  EXPECT_EQ(canvas_->PixelAt(19, 10), kCellColors[1][2]);
+  EXPECT_EQ(canvas_->PixelAt(19, 19), kCellColors[2][2]);
+}
+
 // A 2 × 2 tile of four colours in the middle of a 4 × 4 image with corners of 1.
 constexpr uint32_t kTile[2][2] = {{0xFFAA0000, 0xFF00AA00}, {0xFF0000AA, 0xFFAAAA00}};
 constexpr uint32_t kBorder = 0xFF555555;

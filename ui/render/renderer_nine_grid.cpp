@@ -15,6 +15,12 @@ struct Piece {
   RECT dest;
 
   bool HasArea() const { return !IsEmptyRect(source) && !IsEmptyRect(dest); }
+  // Corners larger than the image (or negative ones) put a source beyond the image's
+  // part; such a piece is left out, as a blit from outside a bitmap fails.
+  bool DrawableFrom(const RECT& part) const {
+    return HasArea() && source.left >= part.left && source.top >= part.top &&
+           source.right <= part.right && source.bottom <= part.bottom;
+  }
 };
 
 enum class Tiling { None, X, Y, Both };
@@ -164,7 +170,7 @@ void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& de
   const Piece middle{
       {part.left + c.left, part.top + c.top, part.right - c.right, part.bottom - c.bottom},
       {rc.left + c.left, rc.top + c.top, rc.right - c.right, rc.bottom - c.bottom}};
-  if (!grid.hole && middle.HasArea() && RectsMeet(middle.dest, paint)) {
+  if (!grid.hole && middle.DrawableFrom(part) && RectsMeet(middle.dest, paint)) {
     const Tiling tiling = TilingOf(grid);
     if (tiling == Tiling::None)
       painter.Stretch(middle);
@@ -175,7 +181,7 @@ void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& de
   Piece borders[8];
   BorderPieces(rc, part, c, borders);
   for (const Piece& piece : borders) {
-    if (piece.HasArea() && RectsMeet(piece.dest, paint)) painter.Stretch(piece);
+    if (piece.DrawableFrom(part) && RectsMeet(piece.dest, paint)) painter.Stretch(piece);
   }
 }
 
