@@ -9,7 +9,8 @@
 #             the leak checker; leaks inside fontconfig, pango, GTK and GLib are suppressed
 #             (lsan-suppressions.txt)
 #   thread    the worker-thread tests (label "threads": message queue, page requests,
-#             copies, gateway) under ThreadSanitizer
+#             copies, gateway) under ThreadSanitizer; races inside cpp-httplib, which the
+#             test peers use, are suppressed (tsan-suppressions.txt)
 # The two sanitizer trees (Debug, no benchmarks, only the test targets) are built in the
 # background while the plain tests run.
 #   LUMO_SKIP_SANITIZERS=1 scripts/test.sh   skips both sanitizer passes
@@ -78,5 +79,5 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppr
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 echo "== worker-thread tests under ThreadSanitizer"
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt
 (cd build/tsan && ctest -L threads --output-on-failure --parallel "$jobs" --timeout 600)
