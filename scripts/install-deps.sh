@@ -12,6 +12,8 @@ packages=(
   zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing: clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
   # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
   xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
   dbus-x11 at-spi2-core

@@ -5,9 +5,9 @@
 #   build     the program, tests and benchmarks (RelWithDebInfo, warnings are errors)
 #   layers    which layer includes what (check-layers.sh)
 #   tests     every group (unit, platform, render, e2e), desktop tests under Xvfb + openbox
-#   address   every group again under AddressSanitizer + UndefinedBehaviorSanitizer with
-#             the leak checker; leaks inside fontconfig, pango, GTK and GLib are suppressed
-#             (lsan-suppressions.txt)
+#   address   every group again, and every fuzz target over its corpus (fuzz/corpus/), under
+#             AddressSanitizer + UndefinedBehaviorSanitizer with the leak checker; leaks
+#             inside fontconfig, pango, GTK and GLib are suppressed (lsan-suppressions.txt)
 #   thread    the worker-thread tests (label "threads": message queue, page requests,
 #             copies, gateway) under ThreadSanitizer; races inside cpp-httplib, which the
 #             test peers use, are suppressed (tsan-suppressions.txt)
@@ -30,8 +30,9 @@ configure_and_build() {
 }
 
 build_sanitizer_trees() {
-  configure_and_build build/sanitize "--target tests_unit tests_platform tests_render tests_e2e" \
-    -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=address -DLUMO_BUILD_BENCHMARKS=OFF &&
+  configure_and_build build/sanitize \
+    "--target tests_unit tests_platform tests_render tests_e2e fuzzers" \
+    -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=address -DLUMO_FUZZ=ON -DLUMO_BUILD_BENCHMARKS=OFF &&
     configure_and_build build/tsan "--target tests_threads" \
       -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=thread -DLUMO_BUILD_BENCHMARKS=OFF
 }
@@ -71,7 +72,7 @@ if ! wait "$sanitizer_build"; then
 fi
 trap - EXIT
 
-echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
