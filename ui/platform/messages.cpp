@@ -87,9 +87,16 @@ bool LookForMessage(MSG* out, const MessageFilter& filter, bool remove, bool* qu
   AnswerIncomingSends(thread);
   const uint64_t now = Backend().NowMilliseconds();
   PostDueHover(now);
-  if (auto posted =
-          thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
-    *out = posted->message;
+  while (auto posted =
+             thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
+    const MSG& message = posted->message;
+    if (message.hwnd && !IsWindow(message.hwnd)) {
+      // Posted while its window was being destroyed: dropped like the window's others.
+      if (remove) ReleaseDroppedMessage(message);
+      thread.queue->Forget(message.hwnd);
+      continue;
+    }
+    *out = message;
     if (remove && posted->keys) thread.messageKeys = *posted->keys;
     return true;
   }

@@ -18,6 +18,9 @@
 
 namespace Nimbo {
 
+// Runs the release hook registered for `message` (SetPostedMessageRelease), if any.
+void ReleaseDroppedMessage(const MSG& message);
+
 // Which virtual keys (VK_*, mouse buttons included) are down.
 using KeyStates = std::array<bool, 256>;
 
@@ -63,7 +66,8 @@ class MessageQueue {
   uint64_t Generation() const;
   // Blocks until something arrives or `timeoutMs` passes.
   void Wait(uint64_t generation, std::optional<uint32_t> timeoutMs);
-  // Drops the messages posted to `window` (a destroyed window).
+  // Drops the messages posted to `window` (a destroyed window), releasing what they
+  // carry.
   void Forget(HWND window);
 
  private:
