@@ -76,10 +76,9 @@ echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehavior
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
-# Tests of just-landed code these passes fail, reported to their owners and left out until
-# fixed: a use after free when a worker posts, a stack overflow in a headless tooltip
-# test, leaks inside WebKit in the browser tests, a drag test's timing.
-known_faults='^(MessageQueueTest\.MessagesSentFromAWorkerAreAnsweredInsideGetMessage|TooltipTest\.TrackActivationShowsAndHidesTheToolsText|DesktopBrowserTest\..*|SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt)$'
+# Tests these passes still fail, left out until fixed: a stack overflow in a headless
+# tooltip test (the backend's window record seen at two sizes), a drag test's timing.
+known_faults='^(TooltipTest\.TrackActivationShowsAndHidesTheToolsText|SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt)$'
 (cd build/sanitize && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
     -E "$known_faults")

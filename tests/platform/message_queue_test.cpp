@@ -57,14 +57,20 @@ TEST_F(MessageQueueTest, MessagesSentFromAWorkerAreAnsweredInsideGetMessage) {
   });
   Dispatch();
   std::atomic<LRESULT> answer{0};
-  ASSERT_TRUE(StartWorkerThread([&answer, window] {
+  std::atomic<bool> posted{false};
+  ASSERT_TRUE(StartWorkerThread([&answer, &posted, window] {
     answer = SendMessageW(window, kPing, 21, 0);
     PostMessageW(window, kStop, 0, 0);
+    posted = true;
   }));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0 && message.message != kStop) {
     DispatchMessageW(&message);
   }
+  // The worker still wakes the backend after its post lands; the fixture must not replace
+  // the backend under it.
+  while (!posted)
+    std::this_thread::yield();
   EXPECT_EQ(answer.load(), 42);
   EXPECT_EQ(Logged(kPing).size(), 1u);
 }
