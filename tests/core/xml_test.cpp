@@ -89,6 +89,21 @@ TEST_F(XmlParse, DocumentOfOnlyACommentHasNoRoot) {
   EXPECT_EQ(Text(document_.Root().Name()), L"a");
 }
 
+TEST(XmlBlankDocument, OnlyWhitespaceLoadsWithoutRoot) {
+  const std::string documents[] = {
+      "", " ", "\n", "\r\n\t ", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n", "\xEF\xBB\xBF\r\n  "};
+  for (const std::string& bytes : documents) {
+    CXmlDocument document;
+    EXPECT_TRUE(document.LoadFromMemory(bytes.data(), bytes.size()))
+        << Printable(document.LastErrorMessage()) << " for " << testing::PrintToString(bytes);
+    EXPECT_FALSE(document.Root().IsValid());
+  }
+  const char utf16[] = {'\xFF', '\xFE', '\r', 0, '\n', 0};
+  CXmlDocument document;
+  EXPECT_TRUE(document.LoadFromMemory(utf16, sizeof utf16, XmlEncoding::Utf16));
+  EXPECT_FALSE(document.Root().IsValid());
+}
+
 TEST_F(XmlParse, TopLevelElementMayStayOpen) {
   CXmlNode root = Load(L"<Window><Button/>\n");
   EXPECT_EQ(Text(root.Name()), L"Window");

@@ -40,7 +40,8 @@ class ZipReading : public testing::Test {
                           {"Main.XML", "<Window/>", false},
                           {"big.txt", big},
                           {"empty.txt", ""},
-                          {"MAIN.xml", "a second entry of the same name"}}));
+                          {"MAIN.xml", "a second entry of the same name"},
+                          {"stored-empty.txt", "", false}}));
     bytes_ = ReadFileBytes(folder_.NativePath("skin.zip"));
   }
 
@@ -54,7 +55,7 @@ TEST_F(ZipReading, FromFileAndMemoryFindingNamesIgnoringCase) {
       ZipReader::OpenMemory(bytes_.data(), bytes_.size(), nullptr)};
   for (auto& zip : readers) {
     ASSERT_NE(zip, nullptr);
-    EXPECT_EQ(zip->EntryCount(), 5u);
+    EXPECT_EQ(zip->EntryCount(), 6u);
     EXPECT_EQ(Extracted(*zip, L"sysbtn/btn_skin_normal.png"), "deflated picture");
     EXPECT_EQ(Extracted(*zip, L"SYSBTN/BTN_SKIN_NORMAL.PNG"), "deflated picture");
     EXPECT_EQ(Extracted(*zip, L"main.xml"), "<Window/>");  // the first of two
@@ -102,6 +103,20 @@ TEST_F(EncryptedZipReading, WrongOrMissingPasswordFails) {
   }
 }
 
+// An empty entry needs no buffer at all: a null one (as an empty vector hands out) must
+// not reach memcpy or inflate.
+TEST_F(ZipReading, EmptyEntriesExtractIntoNoBuffer) {
+  auto zip = ZipReader::OpenMemory(bytes_.data(), bytes_.size(), nullptr);
+  ASSERT_NE(zip, nullptr);
+  for (const UIChar* name : {L"empty.txt", L"stored-empty.txt"}) {
+    ZipEntry entry;
+    ASSERT_EQ(zip->FindEntry(name, &entry), ZipResult::Ok) << Printable(name);
+    EXPECT_EQ(entry.size, 0u);
+    std::vector<char> none;
+    EXPECT_EQ(zip->Extract(entry, none.data(), none.size()), ZipResult::Ok) << Printable(name);
+  }
+}
+
 TEST_F(ZipReading, BufferSmallerThanTheEntryIsRefused) {
   auto zip = ZipReader::OpenMemory(bytes_.data(), bytes_.size(), nullptr);
   ZipEntry entry;
@@ -124,8 +139,12 @@ TEST_F(ZipReading, WhatIsNotAnArchiveDoesNotOpen) {
 // Every single damaged byte, and every truncation, ends in a clean result: the sanitizer
 // build turns any read or write outside a buffer into a failure here.
 TEST_F(ZipReading, DamagedArchivesFailCleanly) {
-  const wchar_t* names[] = {L"sysbtn/btn_skin_normal.png", L"main.xml", L"big.txt", L"secret.txt",
-                            L"empty.txt"};
+  const wchar_t* names[] = {L"sysbtn/btn_skin_normal.png",
+                            L"main.xml",
+                            L"big.txt",
+                            L"secret.txt",
+                            L"empty.txt",
+                            L"stored-empty.txt"};
   auto readAll = [&](const std::string& archive) {
     auto zip = ZipReader::OpenMemory(archive.data(), archive.size(), "pa55");
     if (zip == nullptr) return;

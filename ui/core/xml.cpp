@@ -124,9 +124,11 @@ bool CXmlDocument::Parser::Run() {
   std::vector<OpenElement> open{{0, nullptr, nullptr, 0}};
   for (;;) {
     uint32_t parent = open.back().element;
+    // Whitespace before the end of the text is no stray text: a document of nothing but
+    // whitespace loads without a root.
+    SkipWhitespace();
     bool listEnded = AtEnd() && parent <= 1;
     if (!listEnded) {
-      SkipWhitespace();
       if (*p_ != L'<') return Fail(L"Expected start tag");
       listEnded = p_[1] == L'/';
     }

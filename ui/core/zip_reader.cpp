@@ -234,9 +234,11 @@ ZipResult ZipReader::Extract(const ZipEntry& entry, void* buffer, size_t bufferS
   if (!ReadRaw(record, raw)) return ZipResult::DataError;
   if (encrypted && !Decrypt(record, raw)) return ZipResult::DataError;
   const size_t skip = encrypted ? kEncryptionHeaderSize : 0;
-  auto* out = static_cast<unsigned char*>(buffer);
+  // An empty entry has nothing to copy, and its buffer (and stored data) may be null.
+  unsigned char nothing = 0;
+  auto* out = record.size == 0 ? &nothing : static_cast<unsigned char*>(buffer);
   if (record.method == kStored) {
-    std::memcpy(out, raw.data() + skip, record.size);
+    if (record.size != 0) std::memcpy(out, raw.data() + skip, record.size);
   } else if (!Inflate(raw.data() + skip, raw.size() - skip, out, record.size)) {
     return ZipResult::DataError;
   }
