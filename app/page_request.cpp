@@ -53,6 +53,19 @@ PageOutcome ContentOutcome(const CHaoDanCatalog& catalog, std::string_view url,
   return Outcome(UM_PAGE_READY, 0, std::make_unique<std::string>(catalog.BuildPageJson({})));
 }
 
+// A page text whose message the queue dropped undelivered (its window went first).
+void FreeDroppedText(Nimbo::UINT, Nimbo::WPARAM, Nimbo::LPARAM lParam) {
+  TakePostedText(lParam);
+}
+
+void RegisterDroppedTextRelease() {
+  [[maybe_unused]] static const bool registered = [] {
+    Nimbo::SetPostedMessageRelease(UM_PAGE_READY, FreeDroppedText);
+    Nimbo::SetPostedMessageRelease(UM_PAGE_ITEMS, FreeDroppedText);
+    return true;
+  }();
+}
+
 }  // namespace
 
 int PageNumberOf(std::string_view url) {
@@ -78,6 +91,7 @@ PageOutcome PageOutcomeFor(const CHaoDanCatalog& catalog, int kind, std::string_
 bool PostPageOutcome(Nimbo::HWND window, PageOutcome outcome) {
   // A null window would post to this worker's own queue, which nobody reads.
   if (window == nullptr) return false;
+  RegisterDroppedTextRelease();
   Nimbo::LPARAM text = ReleaseTextForPosting(std::move(outcome.text));
   if (Nimbo::PostMessageW(window, outcome.message, outcome.wParam, text)) return true;
   TakePostedText(text);  // not posted: still ours, freed here

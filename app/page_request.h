@@ -46,7 +46,8 @@ PageOutcome PageOutcomeFor(const CHaoDanCatalog& catalog, int kind, std::string_
                            const std::optional<std::string>& body);
 
 // Posts `outcome` to `window`; when that fails (no window, window gone) its text is freed
-// here. True when posted.
+// here, and when the queue drops the message later (the window destroyed before it was
+// dispatched) the queue frees it. True when posted.
 bool PostPageOutcome(Nimbo::HWND window, PageOutcome outcome);
 
 }  // namespace lumo

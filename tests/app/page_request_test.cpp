@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_messages.h"
@@ -10,6 +12,8 @@
 #include "app/page_scripts.h"
 #include "tests/app/page_json_counting.h"
 #include "tools/demo-server/catalogue_query.h"
+#include "ui/platform/headless/headless_backend.h"
+#include "ui/platform/window_api.h"
 
 namespace lumo {
 namespace {
@@ -128,6 +132,42 @@ TEST(PageOutcomeFor, HugeAnswersBecomeOneScript) {
 TEST(PostPageOutcome, WithoutAWindowNothingIsPostedAndTheTextIsFreed) {
   PageOutcome outcome{UM_PAGE_READY, 1, std::make_unique<std::string>("null\n")};
   EXPECT_FALSE(PostPageOutcome(nullptr, std::move(outcome)));
+}
+
+// The texts of outcomes still queued when the window goes, or posted while it goes, are
+// freed by the queue; the leak checker of the sanitizer build finds any that are not.
+TEST(PostPageOutcome, TextsQueuedForADestroyedWindowAreFreed) {
+  Nimbo::HeadlessBackend::Install();
+  Nimbo::WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = Nimbo::DefWindowProcW;
+  windowClass.lpszClassName = L"PageOutcomeTarget";
+  Nimbo::RegisterClassW(&windowClass);
+  auto create = [] {
+    return Nimbo::CreateWindowExW(0, L"PageOutcomeTarget", L"", Nimbo::WS_POPUP, 0, 0, 10, 10,
+                                  nullptr, nullptr, nullptr, nullptr);
+  };
+  auto outcome = [] {
+    return PageOutcome{UM_PAGE_READY, 1, std::make_unique<std::string>(std::string(1000, 'x'))};
+  };
+
+  Nimbo::HWND queued = create();
+  ASSERT_TRUE(PostPageOutcome(queued, outcome()));
+  ASSERT_TRUE(PostPageOutcome(queued, PageOutcome{UM_PAGE_ITEMS, 0, outcome().text}));
+  Nimbo::DestroyWindow(queued);
+
+  Nimbo::HWND racing = create();
+  std::atomic<int> posted{0};
+  std::thread worker([&] {
+    while (PostPageOutcome(racing, outcome()))
+      ++posted;
+  });
+  while (posted < 10)
+    std::this_thread::yield();
+  Nimbo::DestroyWindow(racing);
+  worker.join();
+  Nimbo::MSG message;
+  while (Nimbo::PeekMessageW(&message, nullptr, 0, 0, Nimbo::PM_REMOVE)) {
+  }
 }
 
 }  // namespace

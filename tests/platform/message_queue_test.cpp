@@ -1,9 +1,12 @@
 // The message queue: order of sources, filters, quit, posting and sending across
 // threads, and TranslateMessage.
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "tests/platform/headless_fixture.h"
+#include "ui/platform/thread_state.h"
 #include "ui/platform/threads.h"
 
 namespace Nimbo::testing {
@@ -81,6 +84,73 @@ TEST_F(MessageQueueTest, PostingToAWindowThatIsGoneFails) {
   EXPECT_FALSE(PostMessageW(window, kPing, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 0);
+}
+
+// Messages that carry something to free, and a record of what the queue released.
+class PostedReleaseTest : public MessageQueueTest {
+ protected:
+  static constexpr UINT kCarry = WM_USER + 3;
+
+  void SetUp() override {
+    MessageQueueTest::SetUp();
+    released_.clear();
+    SetPostedMessageRelease(kCarry, [](UINT message, WPARAM, LPARAM lParam) {
+      std::lock_guard lock(mutex_);
+      released_.push_back({message, lParam});
+    });
+  }
+  void TearDown() override {
+    SetPostedMessageRelease(kCarry, nullptr);
+    MessageQueueTest::TearDown();
+  }
+  static std::vector<std::pair<UINT, LPARAM>> Released() {
+    std::lock_guard lock(mutex_);
+    return released_;
+  }
+
+  static inline std::mutex mutex_;
+  static inline std::vector<std::pair<UINT, LPARAM>> released_;
+};
+
+TEST_F(PostedReleaseTest, DestroyingTheWindowReleasesWhatItsQueuedMessagesCarry) {
+  HWND window = Create({0, 0, 100, 100});
+  HWND other = Create({0, 0, 100, 100});
+  Dispatch();
+  PostMessageW(window, kCarry, 0, 11);
+  PostMessageW(window, kPing, 0, 12);  // no hook: nothing to release
+  PostMessageW(other, kCarry, 0, 13);  // its window lives on
+  PostMessageW(window, kCarry, 0, 14);
+  DestroyWindow(window);
+  EXPECT_EQ(Released(), (std::vector<std::pair<UINT, LPARAM>>{{kCarry, 11}, {kCarry, 14}}));
+
+  // Delivered messages are the window's business, not the queue's.
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.lParam, 13);
+  EXPECT_EQ(Released().size(), 2u);
+}
+
+// A post that found the window alive but reached the queue after the window was gone.
+TEST_F(PostedReleaseTest, APostThatLosesTheRaceWithDestructionIsReleasedWhenTaken) {
+  HWND window = Create({0, 0, 100, 100});
+  Dispatch();
+  DestroyWindow(window);
+  CurrentThread().queue->Post(MSG{window, kCarry, 0, 21, 0, {}});
+  CurrentThread().queue->Post(MSG{window, kCarry, 0, 22, 0, {}});
+  MSG message;
+  EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(Released(), (std::vector<std::pair<UINT, LPARAM>>{{kCarry, 21}, {kCarry, 22}}));
+  EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(Released().size(), 2u);
+}
+
+TEST_F(PostedReleaseTest, AThreadEndingWithMessagesQueuedReleasesThem) {
+  std::thread worker([] {
+    PostMessageW(nullptr, kCarry, 0, 31);
+    PostMessageW(nullptr, kPing, 0, 32);
+  });
+  worker.join();
+  EXPECT_EQ(Released(), (std::vector<std::pair<UINT, LPARAM>>{{kCarry, 31}}));
 }
 
 TEST_F(MessageQueueTest, FiltersTakeOnlyMatchingMessages) {

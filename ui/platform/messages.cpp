@@ -87,8 +87,14 @@ bool LookForMessage(MSG* out, const MessageFilter& filter, bool remove, bool* qu
   AnswerIncomingSends(thread);
   const uint64_t now = Backend().NowMilliseconds();
   PostDueHover(now);
-  if (auto posted =
-          thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
+  while (auto posted =
+             thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
+    if (posted->hwnd && !IsWindow(posted->hwnd)) {
+      // Posted while its window was being destroyed: dropped like the window's others.
+      if (remove) ReleaseDroppedMessage(*posted);
+      thread.queue->Forget(posted->hwnd);
+      continue;
+    }
     *out = *posted;
     return true;
   }

@@ -1,10 +1,48 @@
 #include "ui/platform/thread_state.h"
 
 #include <chrono>
+#include <unordered_map>
 
 #include "ui/platform/win_constants.h"
+#include "ui/platform/window_api.h"
 
 namespace Nimbo {
+
+namespace {
+
+struct ReleaseHooks {
+  std::mutex mutex;
+  std::unordered_map<UINT, PostedMessageRelease> byMessage;
+};
+
+// Lives until the process ends: queues of threads that end during exit still drop.
+ReleaseHooks& Hooks() {
+  static ReleaseHooks* hooks = new ReleaseHooks;
+  return *hooks;
+}
+
+}  // namespace
+
+void SetPostedMessageRelease(UINT message, PostedMessageRelease release) {
+  ReleaseHooks& hooks = Hooks();
+  std::lock_guard lock(hooks.mutex);
+  if (release != nullptr) {
+    hooks.byMessage[message] = release;
+  } else {
+    hooks.byMessage.erase(message);
+  }
+}
+
+void ReleaseDroppedMessage(const MSG& message) {
+  PostedMessageRelease release = nullptr;
+  {
+    ReleaseHooks& hooks = Hooks();
+    std::lock_guard lock(hooks.mutex);
+    auto found = hooks.byMessage.find(message.message);
+    if (found != hooks.byMessage.end()) release = found->second;
+  }
+  if (release != nullptr) release(message.message, message.wParam, message.lParam);
+}
 
 MessageQueue::~MessageQueue() {
   // Senders waiting on a thread that ends get an answer of 0.
@@ -12,6 +50,8 @@ MessageQueue::~MessageQueue() {
     send->done = true;
     if (send->replyTo) send->replyTo->Wake();
   }
+  for (const MSG& message : posted_)
+    ReleaseDroppedMessage(message);
 }
 
 void MessageQueue::NotifyLocked() {
@@ -79,8 +119,18 @@ void MessageQueue::Wait(uint64_t generation, std::optional<uint32_t> timeoutMs) 
 }
 
 void MessageQueue::Forget(HWND window) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(posted_, [window](const MSG& m) { return m.hwnd == window; });
+  std::vector<MSG> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(posted_, [&](const MSG& m) {
+      if (m.hwnd != window) return false;
+      dropped.push_back(m);
+      return true;
+    });
+  }
+  // Outside the lock: a hook may take locks of its own.
+  for (const MSG& message : dropped)
+    ReleaseDroppedMessage(message);
 }
 
 namespace {

@@ -18,6 +18,9 @@
 
 namespace Nimbo {
 
+// Runs the release hook registered for `message` (SetPostedMessageRelease), if any.
+void ReleaseDroppedMessage(const MSG& message);
+
 // A message sent from another thread, answered by the owning thread.
 struct CrossThreadSend {
   MSG message;
@@ -52,7 +55,8 @@ class MessageQueue {
   uint64_t Generation() const;
   // Blocks until something arrives or `timeoutMs` passes.
   void Wait(uint64_t generation, std::optional<uint32_t> timeoutMs);
-  // Drops the messages posted to `window` (a destroyed window).
+  // Drops the messages posted to `window` (a destroyed window), releasing what they
+  // carry.
   void Forget(HWND window);
 
  private:

@@ -125,6 +125,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Answers 0 for WM_QUIT, -1 for an invalid window filter, else non-zero. Messages are
 // taken in this order: sent from other threads, posted, WM_QUIT, WM_PAINT, WM_TIMER.
+// Posted messages whose window is gone are dropped (see SetPostedMessageRelease).
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 BOOL WaitMessage();
@@ -135,6 +136,14 @@ LRESULT DispatchMessageW(const MSG* message);
 DWORD GetMessageTime();
 // Non-zero while the calling thread handles a message sent by another thread.
 BOOL InSendMessage();
+// Frees what a posted message carries (a pointer in wParam or lParam) when the queue
+// drops it undelivered: its window was destroyed first, or its thread ended with it
+// still queued. Not a Win32 call: Win32 leaves such messages to leak.
+using PostedMessageRelease = void (*)(UINT message, WPARAM wParam, LPARAM lParam);
+// Registers `release` for every posted message of number `message`, replacing the one
+// before; null unregisters. Any thread. The hook may run on any thread and must not
+// post, send or touch windows.
+void SetPostedMessageRelease(UINT message, PostedMessageRelease release);
 
 // --- Default processing ---
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
