@@ -159,6 +159,7 @@ class SharedSink final : public PlatformEventSink {
   void OnEditChanged(HWND edit) override;
   void OnCaptureLost(HWND window) override;
   void OnClockAdvanced() override;
+  void OnCompositorChanged(bool available) override;
 
  private:
   static HWND KeyboardTarget(HWND fallback);
@@ -329,6 +330,10 @@ void SharedSink::OnClockAdvanced() {
   WakeAllQueues();
 }
 
+void SharedSink::OnCompositorChanged(bool available) {
+  CompositorChanged(available);
+}
+
 }  // namespace
 
 PlatformEventSink& SharedEventSink() {
@@ -481,7 +486,9 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
-  if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT)) {
+  constexpr DWORD kKnown = TME_HOVER | TME_LEAVE | TME_QUERY | TME_CANCEL;
+  // Tracking the non-client area (TME_NONCLIENT) is not done: refused, not ignored.
+  if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT) || (request->dwFlags & ~kKnown)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
