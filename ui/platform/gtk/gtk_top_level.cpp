@@ -92,10 +92,9 @@ GtkTopLevel::~GtkTopLevel() {
 void GtkTopLevel::SetBounds(const RECT& screenBounds) {
   // The shared code echoes a report back while it takes it in; the window is there.
   if (reporting_ && screenBounds == reported_) return;
-  const int width = std::max(1, WidthOf(screenBounds));
-  const int height = std::max(1, HeightOf(screenBounds));
-  gtk_window_move(Window(), screenBounds.left, screenBounds.top);
-  gtk_window_resize(Window(), width, height);
+  bounds_ = screenBounds;
+  gtk_window_move(Window(), bounds_.left, bounds_.top);
+  gtk_window_resize(Window(), std::max(1, WidthOf(bounds_)), std::max(1, HeightOf(bounds_)));
 }
 
 void GtkTopLevel::SetVisible(bool visible, bool activate) {
@@ -234,6 +233,8 @@ void GtkTopLevel::ApplyVisual() {
     gtk_widget_unrealize(widget_.get());
   }
   gtk_widget_set_visual(widget_.get(), wantAlpha ? rgba : gdk_screen_get_system_visual(screen));
+  // The new window appears where the old one was, not where the window manager likes.
+  SetBounds(bounds_);
   if (wasVisible) ApplyVisibility(false);
 }
 
@@ -277,6 +278,7 @@ void GtkTopLevel::ReportBounds(int width, int height) {
   const RECT bounds{x, y, x + width, y + height};
   if (bounds == reported_) return;
   reported_ = bounds;
+  bounds_ = bounds;
   reporting_ = true;
   platform_.Sink().OnBoundsChanged(window_, bounds);
   if (StillAlive()) reporting_ = false;

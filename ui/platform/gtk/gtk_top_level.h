@@ -101,6 +101,7 @@ class GtkTopLevel {
   bool wantVisible_ = false;
   bool wantAlpha_ = false;  // the shared code asks for per-pixel alpha
   bool hasVisual_ = false;  // the RGBA visual is in use
+  RECT bounds_;             // where the window is, as asked for or reported
   RECT reported_;           // the last bounds reported to the shared code
   bool reporting_ = false;  // the shared code is taking in reported_
   WindowShowState showState_ = WindowShowState::Normal;
