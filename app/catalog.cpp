@@ -160,6 +160,8 @@ std::string PercentEncode(std::string_view text) {
 }  // namespace
 
 std::string FormatAmount(double x) {
+  // The page reads these texts as numbers, and "inf" or "nan" is none.
+  if (!std::isfinite(x)) return "0";
   char buffer[400];  // enough for any finite double in fixed notation
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
   if (error != std::errc()) return "0";
@@ -175,7 +177,10 @@ CHaoDanCatalog::CHaoDanCatalog(std::string pid, std::string catalogueUrl)
     : pid_(std::move(pid)), catalogueUrl_(std::move(catalogueUrl)) {}
 
 CHaoDanCatalog& CHaoDanCatalog::Instance() {
-  static CHaoDanCatalog catalog(AppSettings().affiliatePid, AppSettings().catalogueUrl);
+  // Never destroyed: detached page and copy workers may still use it while exit() runs
+  // the destructors of statics.
+  static CHaoDanCatalog& catalog =
+      *new CHaoDanCatalog(AppSettings().affiliatePid, AppSettings().catalogueUrl);
   return catalog;
 }
 
@@ -223,7 +228,7 @@ std::string CHaoDanCatalog::BuildPageJson(const std::vector<Product>& products) 
     item["intro"] = p.intro;
     item["lastPrice"] = FormatAmount(p.lastPrice);
     item["yongjin"] = FormatAmount(p.lastPrice * p.commissionRate / 100);
-    // A list price of 0 has no discount ratio: "0" rather than "inf" or "nan".
+    // A list price of 0 has no discount ratio, and huge prices overflow: "0" for both.
     item["zhekou"] = p.price == 0 ? std::string("0") : FormatAmount(p.lastPrice * 10 / p.price);
     item["couponUrl"] = BuildCouponLink(p);
     item["productUrl"] = BuildItemLink(p);

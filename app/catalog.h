@@ -15,7 +15,7 @@ namespace lumo {
 struct PageRequest;
 
 // `x` with two decimals, trailing zeros and then a trailing point removed: 12.5 -> "12.5",
-// 12 -> "12", 9.999 -> "10". Independent of the C locale.
+// 12 -> "12", 9.999 -> "10". Independent of the C locale. Infinity and NaN give "0".
 std::string FormatAmount(double x);
 
 // The process-wide application object: the affiliate PID that goes into every link and

@@ -7,7 +7,8 @@
 namespace lumo {
 
 // Creates `path` and any missing folders above it. False when `path` already exists (there
-// was nothing to create) or a folder could not be made.
+// was nothing to create, also when another thread has just made it) or a folder could not
+// be made. Levels above `path` that appear meanwhile are taken as they are.
 bool CreateFolderTree(std::string_view path);
 
 // The folder holding `path` as an absolute path with a trailing "/": "/a/b/c/" and

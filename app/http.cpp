@@ -5,23 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <new>
 
+#include "app/curl_boundary.h"
 #include "app/curl_global.h"
+#include "app/settings.h"
 
 namespace lumo {
 namespace {
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+// A download on its way into a file: the descriptor and how much of the limit is used.
+struct FileSink {
+  int fd;
+  uint64_t written;
+  uint64_t limit;
 };
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
-HttpLimits LimitsWithConnectTimeout(long connectTimeoutSeconds) {
+HttpLimits LimitsFor(long connectTimeoutSeconds, uint64_t maxBodyBytes) {
   HttpLimits limits;
   if (connectTimeoutSeconds > 0) limits.connectSeconds = connectTimeoutSeconds;
+  limits.maxBodyBytes = maxBodyBytes;
   return limits;
 }
 
@@ -30,47 +34,46 @@ HttpLimits LimitsWithConnectTimeout(long connectTimeoutSeconds) {
 CurlHandle OpenTransfer(const std::string& url, const HttpLimits& limits, curl_write_callback write,
                         void* sink) {
   if (!EnsureCurlGlobalInit()) return nullptr;
+  // Addresses come from catalogue answers: never let one read a local file or reach
+  // anything but a web server, and never let a redirect take an https transfer to http.
+  std::optional<UrlParts> parts = ReadUrlParts(url);
+  if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return nullptr;
+  const char* redirectProtocols = parts->scheme == "https" ? "https" : "http,https";
   CurlHandle curl(curl_easy_init());
   if (!curl) return nullptr;
   CURL* h = curl.get();
-  // Addresses come from catalogue answers: never let one read a local file or reach
-  // anything but a web server.
   bool ok = curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+            curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols) == CURLE_OK;
   if (!ok) return nullptr;
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!limits.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, limits.caFile.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on workers
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.totalSeconds);
+  RefuseAnnouncedBodiesOver(h, limits.maxBodyBytes);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, sink);
   return curl;
 }
 
-// Returning less than `size` makes libcurl abort the transfer: used when memory runs out.
-size_t AppendToString(char* data, size_t, size_t size, void* sink) {
-  try {
-    static_cast<std::string*>(sink)->append(data, size);
-    return size;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
-size_t WriteToFile(char* data, size_t, size_t size, void* sink) {
-  int fd = *static_cast<int*>(sink);
+// Returning less than `size` makes libcurl abort the transfer: a failed write, or a body
+// past the limit.
+size_t WriteToFile(char* data, size_t, size_t size, void* sink) noexcept {
+  auto* file = static_cast<FileSink*>(sink);
+  if (file->written > file->limit || size > file->limit - file->written) return 0;
   size_t written = 0;
   while (written < size) {
-    ssize_t n = ::write(fd, data + written, size - written);
+    ssize_t n = ::write(file->fd, data + written, size - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
     written += static_cast<size_t>(n);
   }
+  file->written += size;
   return size;
 }
 
@@ -78,25 +81,27 @@ size_t WriteToFile(char* data, size_t, size_t size, void* sink) {
 
 std::optional<std::string> HttpGetText(const std::string& url, std::string* lastModified,
                                        long connectTimeoutSeconds) {
-  return HttpGetText(url, lastModified, LimitsWithConnectTimeout(connectTimeoutSeconds));
+  return HttpGetText(url, lastModified,
+                     LimitsFor(connectTimeoutSeconds, AppSettings().maxAnswerBytes));
 }
 
 std::optional<std::string> HttpGetText(const std::string& url, std::string* lastModified,
                                        const HttpLimits& limits) {
-  std::string body;
-  CurlHandle curl = OpenTransfer(url, limits, AppendToString, &body);
+  BoundedBody body(limits.maxBodyBytes);
+  CurlHandle curl = OpenTransfer(url, limits, AppendToBoundedBody, &body);
   if (!curl || curl_easy_perform(curl.get()) != CURLE_OK) return std::nullopt;
   curl_header* header = nullptr;
   if (lastModified != nullptr &&
       curl_easy_header(curl.get(), "Last-Modified", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
     *lastModified = header->value;
   }
-  if (body.empty()) return std::nullopt;
-  return body;
+  if (body.text.empty()) return std::nullopt;
+  return std::move(body.text);
 }
 
 bool HttpDownloadFile(const std::string& url, const std::string& path, long connectTimeoutSeconds) {
-  return HttpDownloadFile(url, path, LimitsWithConnectTimeout(connectTimeoutSeconds));
+  return HttpDownloadFile(url, path,
+                          LimitsFor(connectTimeoutSeconds, AppSettings().maxPictureBytes));
 }
 
 bool HttpDownloadFile(const std::string& url, const std::string& path, const HttpLimits& limits) {
@@ -106,7 +111,8 @@ bool HttpDownloadFile(const std::string& url, const std::string& path, const Htt
   int fd = ::mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
-  CurlHandle curl = OpenTransfer(url, limits, WriteToFile, &fd);
+  FileSink sink{fd, 0, limits.maxBodyBytes};
+  CurlHandle curl = OpenTransfer(url, limits, WriteToFile, &sink);
   bool ok = curl != nullptr;
   if (ok) {
     curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");  // pictures are fetched directly

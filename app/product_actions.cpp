@@ -3,8 +3,10 @@
 #include <json/json.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "app/app_messages.h"
 #include "app/catalog.h"
@@ -111,6 +113,18 @@ std::string CDataSafe(std::string_view text) {
   return safe;
 }
 
+// Another copy may hold the clipboard for a moment: wait for it, for no longer than a
+// person would wait for the paste to work.
+bool OpenClipboardWhenFree() {
+  constexpr int kAttempts = 100;
+  constexpr std::chrono::milliseconds kPause{10};
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (Nimbo::OpenClipboard(nullptr)) return true;
+    std::this_thread::sleep_for(kPause);
+  }
+  return false;
+}
+
 std::string OpenCouponLink(const CHaoDanCatalog& catalog, std::string_view message,
                            const char* doneText) {
   std::optional<Product> product = ReadProductMessage(message);
@@ -187,7 +201,7 @@ std::string BuildQQRichEdit(const std::string& adText, const std::string& pictur
 }
 
 bool PutQQRichEditOnClipboard(const std::string& payload) {
-  if (!Nimbo::OpenClipboard(nullptr)) return false;
+  if (!OpenClipboardWhenFree()) return false;
   Nimbo::EmptyClipboard();
   Nimbo::UINT format = Nimbo::RegisterClipboardFormatW(kQQRichEditFormat);
   if (format == 0) {

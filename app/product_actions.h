@@ -43,8 +43,8 @@ std::string BuildAdvertisement(const Product& product, const std::string& coupon
 std::string BuildQQRichEdit(const std::string& adText, const std::string& picturePath);
 
 // Replaces the clipboard contents with `payload` plus 8 zero bytes in the QQ format
-// alone. False when the clipboard cannot be opened (another thread holds it), the format
-// not registered or the desktop refused the data.
+// alone. Waits up to a second while another thread holds the clipboard open. False when
+// it stays held, the format is not registered or the desktop refused the data.
 bool PutQQRichEditOnClipboard(const std::string& payload);
 
 }  // namespace lumo

@@ -1,10 +1,13 @@
 #include "app/settings.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace lumo {
 namespace {
@@ -25,6 +28,25 @@ constexpr SettingsKey kKeys[] = {
     {"stats_url", &Settings::statsUrl},
     {"support_qq", &Settings::supportQq},
 };
+
+struct SizeKey {
+  std::string_view name;
+  uint64_t Settings::*member;
+};
+
+constexpr SizeKey kSizeKeys[] = {
+    {"max_answer_bytes", &Settings::maxAnswerBytes},
+    {"max_picture_bytes", &Settings::maxPictureBytes},
+};
+
+// A positive whole number of bytes, digits only.
+std::optional<uint64_t> ReadSize(std::string_view text) {
+  uint64_t size = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || size == 0)
+    return std::nullopt;
+  return size;
+}
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -106,6 +128,17 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
         break;
       }
     }
+    for (const SizeKey& k : kSizeKeys) {
+      if (k.name != key) continue;
+      known = true;
+      if (std::optional<uint64_t> size = ReadSize(value)) {
+        settings.*k.member = *size;
+      } else {
+        diagnostics << source << ":" << lineNumber << ": \"" << key
+                    << "\" needs a positive whole number of bytes, line skipped\n";
+      }
+      break;
+    }
     if (!known) {
       diagnostics << source << ":" << lineNumber << ": unknown key \"" << key
                   << "\", line skipped\n";
@@ -129,8 +162,10 @@ Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& dia
 }
 
 const Settings& AppSettings() {
-  static const Settings settings =
-      LoadSettings(SettingsFilePath(), !Env("LUMO_CONFIG").empty(), std::cerr);
+  // Never destroyed: detached workers may still read it while exit() runs the destructors
+  // of statics.
+  static const Settings& settings =
+      *new Settings(LoadSettings(SettingsFilePath(), !Env("LUMO_CONFIG").empty(), std::cerr));
   return settings;
 }
 

@@ -1,11 +1,15 @@
 // Lumo's settings: compiled-in defaults, overridden by a key=value file.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
 namespace lumo {
+
+inline constexpr uint64_t kDefaultMaxAnswerBytes = 64ull << 20;   // 64 MB
+inline constexpr uint64_t kDefaultMaxPictureBytes = 10ull << 20;  // 10 MB
 
 struct Settings {
   std::string catalogueUrl;     // catalogue_url: base URL, the page's query is appended
@@ -17,6 +21,10 @@ struct Settings {
   std::string pictureCache;     // picture_cache: folder of product pictures, ends in "/"
   std::string statsUrl;         // stats_url: page of the hidden statistics browser
   std::string supportQq;        // support_qq: QQ number of the support contact
+  // max_answer_bytes: longest catalogue or gateway answer; a longer one fails its transfer
+  uint64_t maxAnswerBytes = kDefaultMaxAnswerBytes;
+  // max_picture_bytes: longest product picture the copy action downloads
+  uint64_t maxPictureBytes = kDefaultMaxPictureBytes;
 
   // The compiled-in values: the demo server on this machine, and a picture cache under
   // $XDG_CACHE_HOME (else ~/.cache).
@@ -28,9 +36,10 @@ struct Settings {
 std::string SettingsFilePath();
 
 // Applies "key=value" lines to `settings`. Blank lines and lines starting with "#" are
-// skipped; spaces around keys and values are trimmed. A line without "=" or with an
-// unknown key is reported on `diagnostics` as "<source>:<line>: ..." and skipped; the
-// report never repeats the line's value, which may be a secret.
+// skipped; spaces around keys and values are trimmed. A line without "=", with an unknown
+// key, or with a size that is not a positive whole number of bytes is reported on
+// `diagnostics` as "<source>:<line>: ..." and skipped; the report never repeats the
+// line's value, which may be a secret.
 void ApplySettingsText(std::string_view text, std::string_view source, Settings& settings,
                        std::ostream& diagnostics);
 
@@ -39,7 +48,7 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
 Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics);
 
 // The process's settings, read from SettingsFilePath() on first use (reports go to
-// stderr). Thread-safe.
+// stderr). Thread-safe; they live until the process ends, exit() included.
 const Settings& AppSettings();
 
 }  // namespace lumo

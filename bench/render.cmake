@@ -3,3 +3,9 @@
 lumo_add_benchmark(render_frame_bench
   SOURCES render_frame_bench.cpp
   LIBRARIES lumo_test_render)
+
+# Markup text laid out and drawn: long Chinese paragraphs and lines, and a character
+# under thousands of combining accents.
+lumo_add_benchmark(render_markup_bench
+  SOURCES render_markup_bench.cpp
+  LIBRARIES lumo_test_render)

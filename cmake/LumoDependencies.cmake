@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
+# Private fonts: fontconfig application fonts, and telling Pango's font map about them.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET pangoft2 fontconfig)
 # GTK brings GIO (opening links); WebKitGTK joins when the browser host uses it.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

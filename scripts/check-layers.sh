@@ -50,8 +50,9 @@ check_includes() {
     fail "$line"
   done < <(git ls-files -z -- "$@" | xargs -0 -r grep -nE '#include "(ui|app|tools)/' | grep -vE "#include \"(${allowed})" || true)
 }
-base='ui/platform/(canvas|gobject_ptr|module_resources|rect|scoped_ref|text_encoding|win_constants|win_types)\.h'
-check_includes "$base" $(echo ui/platform/{canvas,module_resources,text_encoding}.{h,cpp} \
+# Font objects are drawing objects like the canvas: the render engine's fonts own one.
+base='ui/platform/(canvas|gdi_fonts|gobject_ptr|module_resources|rect|scoped_ref|text_encoding|win_constants|win_types)\.h'
+check_includes "$base" $(echo ui/platform/{canvas,gdi_fonts,module_resources,text_encoding}.{h,cpp} \
   ui/platform/{gobject_ptr,rect,scoped_ref,win_constants,win_types}.h)
 check_includes "ui/core/|$base" ui/core
 check_includes "ui/core/|ui/render/|$base" ui/render

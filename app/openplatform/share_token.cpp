@@ -25,6 +25,7 @@ std::string CreateShareToken(const std::string& link, const std::string& logo,
                              const std::string& text, const std::string& userId) {
   const Settings& settings = AppSettings();
   TopClient client(settings.topGatewayUrl, settings.topAppKey, settings.topAppSecret);
+  client.SetMaxAnswerBytes(settings.maxAnswerBytes);
   return CreateShareToken(client, link, logo, text, userId);
 }
 

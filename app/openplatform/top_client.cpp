@@ -1,10 +1,14 @@
 #include "app/openplatform/top_client.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <strings.h>
 
 #include <ctime>
 #include <memory>
 
+#include "app/curl_boundary.h"
 #include "app/curl_global.h"
 #include "app/openplatform/md5_digest.h"
 
@@ -13,23 +17,17 @@ namespace {
 
 constexpr char kUserAgent[] = "top-sdk-c";
 constexpr char kPartnerId[] = "topsdkcpp";
-constexpr size_t kInitialBodyCapacity = 4096;
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
-using CurlHeaders = std::unique_ptr<curl_slist, CurlDeleter>;
-
-size_t AppendToBody(char* data, size_t size, size_t count, void* userData) {
-  auto* body = static_cast<std::string*>(userData);
-  size_t n = size * count;
-  if (body->size() + n > body->capacity()) body->reserve((body->capacity() + n) * 2);
-  body->append(data, n);
-  return n;
+bool IsLoopbackHost(std::string host) {
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    in6_addr address;
+    host = host.substr(1, host.size() - 2);
+    return ::inet_pton(AF_INET6, host.c_str(), &address) == 1 && IN6_IS_ADDR_LOOPBACK(&address);
+  }
+  in_addr address;
+  if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
+    return (ntohl(address.s_addr) >> 24) == 127;
+  return ::strcasecmp(host.c_str(), "localhost") == 0;
 }
 
 // One field per text parameter in list order, then one per file parameter; null when a
@@ -112,8 +110,18 @@ TopParamList TopClient::SignedParams(const TopRequest& request,
   return params;
 }
 
+bool IsAllowedGatewayUrl(const std::string& url) {
+  std::optional<UrlParts> parts = ReadUrlParts(url);
+  if (!parts) return false;
+  return parts->scheme == "https" || (parts->scheme == "http" && IsLoopbackHost(parts->host));
+}
+
 TopResponse TopClient::Execute(const TopRequest& request,
                                std::optional<std::string_view> session) const {
+  // The secret signs the form: never send it anywhere but a web server, and over the
+  // network only encrypted.
+  if (!IsAllowedGatewayUrl(gatewayUrl_))
+    return TopResponse::FromTransferError(CURLE_UNSUPPORTED_PROTOCOL);
   CurlHandle curl(EnsureCurlGlobalInit() ? curl_easy_init() : nullptr);
   if (!curl) return TopResponse::FromTransferError(CURLE_FAILED_INIT);
 
@@ -123,10 +131,10 @@ TopResponse TopClient::Execute(const TopRequest& request,
   CurlHeaders headers = BuildHeaders(request.Headers(), headersOk);
   if (!form || !headersOk) return TopResponse::FromTransferError(CURLE_FAILED_INIT);
 
-  std::string body;
-  body.reserve(kInitialBodyCapacity);
+  BoundedBody body(maxAnswerBytes_);
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, gatewayUrl_.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   // Peers are always verified: against the configured certificates, else the system store.
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -134,7 +142,8 @@ TopResponse TopClient::Execute(const TopRequest& request,
   // Worker threads must not get signals from name resolution time-outs.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendToBody);
+  RefuseAnnouncedBodiesOver(c, maxAnswerBytes_);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendToBoundedBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(c, CURLOPT_MIMEPOST, form.get());
@@ -142,7 +151,7 @@ TopResponse TopClient::Execute(const TopRequest& request,
 
   CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) return TopResponse::FromTransferError(result);
-  return TopResponse::FromAnswer(body);
+  return TopResponse::FromAnswer(body.text);
 }
 
 }  // namespace lumo

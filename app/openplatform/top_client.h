@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,17 @@
 #include "app/openplatform/top_param_list.h"
 #include "app/openplatform/top_request.h"
 #include "app/openplatform/top_response.h"
+#include "app/settings.h"
 
 namespace lumo {
 
 // The signing text: the secret, every name immediately followed by its value in list
 // order, the secret again.
 std::string TopSigningText(const TopParamList& params, std::string_view appSecret);
+
+// Whether requests signed with the secret may go to `url`: https, or http to a loopback
+// host (127.0.0.0/8, [::1], localhost).
+bool IsAllowedGatewayUrl(const std::string& url);
 
 class TopClient {
  public:
@@ -30,9 +36,13 @@ class TopClient {
   void SetCaFile(std::string path) { caFile_ = std::move(path); }
   // Limit for a whole transfer, connecting included; kDefaultTimeout unless set.
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+  // Longest answer taken; a longer one fails the transfer. kDefaultMaxAnswerBytes unless set.
+  void SetMaxAnswerBytes(uint64_t maxBytes) { maxAnswerBytes_ = maxBytes; }
 
   // Signs and posts `request`; the caller owns the answer. A failed transfer gives
-  // code TopResponse::kTransferErrorBase + the libcurl error and nothing else.
+  // code TopResponse::kTransferErrorBase + the libcurl error and nothing else; a gateway
+  // address IsAllowedGatewayUrl refuses gives the libcurl error for an unsupported
+  // protocol, and nothing is sent.
   TopResponse Execute(const TopRequest& request,
                       std::optional<std::string_view> session = std::nullopt) const;
 
@@ -47,6 +57,7 @@ class TopClient {
   std::string appSecret_;
   std::string caFile_;
   std::chrono::milliseconds timeout_ = kDefaultTimeout;
+  uint64_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
 };
 
 }  // namespace lumo

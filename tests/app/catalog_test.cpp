@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ TEST(FormatAmount, PrintsTwoDecimalsWithoutTrailingZeros) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatAmount(c.x), c.text) << c.x;
+}
+
+TEST(FormatAmount, NumbersThatAreNotFiniteGiveZero) {
+  for (double x : {HUGE_VAL, -HUGE_VAL, std::nan("")})
+    EXPECT_EQ(FormatAmount(x), "0") << x;
+  EXPECT_EQ(FormatAmount(1e308).size(), 309u) << "huge but finite is printed in full";
 }
 
 TEST(ParseAnswer, PageCountIsTotalOverAHundredRoundedUp) {
@@ -304,6 +311,35 @@ TEST(BuildPageJson, DerivedAmounts) {
     std::string json = Catalog().BuildPageJson({p});
     EXPECT_NE(json.find(std::string(R"("lastPrice":")") + c.lastPrice + "\""), std::string::npos)
         << json;
+    EXPECT_NE(json.find(std::string(R"("zhekou":")") + c.zhekou + "\""), std::string::npos) << json;
+    EXPECT_NE(json.find(std::string(R"("yongjin":")") + c.yongjin + "\""), std::string::npos)
+        << json;
+  }
+}
+
+TEST(BuildPageJson, HugeFiniteNumbersNeverMakeInfinity) {
+  // The catalogue may send any finite number; products of them can overflow.
+  struct Case {
+    const char* price;
+    const char* amount;
+    const char* commissionRate;
+    const char* zhekou;
+    const char* yongjin;
+  };
+  const Case cases[] = {
+      {"1e308", "5", "1e308", "0", "0"},
+      {"25", "5", "1e308", "8", "0"},
+      {"-1e308", "5", "10", "0", "0"},
+      {"1e-310", "5", "10", "0", "-0.5"},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(
+        Answer(1, {Element(std::string(R"("goods_price":")") + c.price + R"(","coupon_amount":")" +
+                           c.amount + R"(","commission_rate":")" + c.commissionRate + "\"")}));
+    ASSERT_TRUE(parsed.ok) << c.price;
+    std::string json = Catalog().BuildPageJson(parsed.products);
+    EXPECT_EQ(json.find("inf"), std::string::npos) << json;
+    EXPECT_EQ(json.find("nan"), std::string::npos) << json;
     EXPECT_NE(json.find(std::string(R"("zhekou":")") + c.zhekou + "\""), std::string::npos) << json;
     EXPECT_NE(json.find(std::string(R"("yongjin":")") + c.yongjin + "\""), std::string::npos)
         << json;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/picture_cache.h"
 #include "tests/support/temp_folder.h"
@@ -39,6 +43,29 @@ TEST_F(TempFolder, CreateFolderTreeFailsBelowAFile) {
   EXPECT_FALSE(CreateFolderTree(file + "/sub/"));
   EXPECT_FALSE(CreateFolderTree(""));
   EXPECT_FALSE(CreateFolderTree("/"));
+}
+
+TEST_F(TempFolder, CreateFolderTreeSharesLevelsAnotherThreadIsMaking) {
+  // Two first copies make the picture cache at once: a level that appears while a
+  // thread is about to make it is no failure, so each finds the whole tree on return.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    std::string folder = root_ + "/" + std::to_string(round) + "/a/b/c/d/e/f/g/h/";
+    std::latch start(kThreads);
+    std::atomic<int> missing{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&] {
+        start.arrive_and_wait();
+        CreateFolderTree(folder);
+        if (!fs::is_directory(folder)) ++missing;
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    ASSERT_EQ(missing, 0) << "round " << round;
+  }
 }
 
 TEST(ParentFolder, CutsTheLastComponentAndKeepsTheSeparator) {

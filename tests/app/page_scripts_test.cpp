@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "app/catalog.h"
+#include "tests/support/temp_folder.h"
 #include "ui/platform/text_encoding.h"
 
 namespace lumo {
@@ -76,10 +75,8 @@ TEST(PageScripts, PostedTextsRoundTrip) {
 // Runs `script` in a JavaScript engine with stand-ins for the page's functions and
 // answers what they were given, as JSON.
 Json::Value RunInJavaScript(const std::wstring& script) {
-  std::string path = (std::filesystem::temp_directory_path() / "lumo-script-XXXXXX").string();
-  int fd = ::mkstemp(path.data());
-  if (fd < 0) return {};
-  ::close(fd);
+  test_support::TempFolder folder;
+  std::string path = folder.NativePath("script.js");
   std::ofstream(path) << "var seen = {};\n"
                          "function ShowPages(count, current) { seen.pages = [count, current]; }\n"
                          "function ShowProduct(items) { seen.products = JSON.parse(items); }\n"
@@ -95,7 +92,6 @@ Json::Value RunInJavaScript(const std::wstring& script) {
       output.append(buffer, n);
     ::pclose(node);
   }
-  std::filesystem::remove(path);
   Json::Value seen;
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

@@ -4,8 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumo {
@@ -47,6 +52,30 @@ TEST(SettingsText, ReportsMalformedLinesWithTheirNumbersAndSkipsThem) {
   EXPECT_EQ(diagnostics.str(),
             "my.conf:2: expected key=value, line skipped\n"
             "my.conf:3: unknown key \"colour\", line skipped\n");
+}
+
+TEST(SettingsText, SizeLimitsArePositiveWholeNumbersOfBytes) {
+  Settings s = Settings::Defaults();
+  EXPECT_EQ(s.maxAnswerBytes, 64u << 20);
+  EXPECT_EQ(s.maxPictureBytes, 10u << 20);
+  std::ostringstream diagnostics;
+  ApplySettingsText("max_answer_bytes = 1000\nmax_picture_bytes=2000000\n", "lumo.conf", s,
+                    diagnostics);
+  EXPECT_EQ(s.maxAnswerBytes, 1000u);
+  EXPECT_EQ(s.maxPictureBytes, 2000000u);
+  EXPECT_EQ(diagnostics.str(), "");
+
+  const char* refused[] = {"0", "-1", "12MB", "", "1e6", "99999999999999999999999"};
+  for (const char* value : refused) {
+    Settings t = Settings::Defaults();
+    std::ostringstream report;
+    ApplySettingsText(std::string("max_picture_bytes=") + value, "lumo.conf", t, report);
+    EXPECT_EQ(t.maxPictureBytes, 10u << 20) << value;
+    EXPECT_EQ(report.str(),
+              "lumo.conf:1: \"max_picture_bytes\" needs a positive whole number of bytes, line "
+              "skipped\n")
+        << value;
+  }
 }
 
 TEST(SettingsText, NeverEchoesAValue) {
@@ -99,7 +128,28 @@ TEST_F(SettingsFiles, UnreadableFileLeavesDefaultsAndSaysWhyOnce) {
   EXPECT_EQ(report.find('\n'), report.size() - 1) << report;  // one line
 }
 
-TEST(SettingsPath, OverrideOrder) {
+// The variables these tests change come back as they were, whatever the outcome.
+class SettingsPath : public testing::Test {
+ protected:
+  static constexpr const char* kVariables[] = {"LUMO_CONFIG", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                               "HOME"};
+  void SetUp() override {
+    for (const char* name : kVariables)
+      before_.push_back(Value(name));
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < std::size(kVariables); ++i)
+      EXPECT_EQ(Value(kVariables[i]), before_[i]) << kVariables[i] << " was not restored";
+  }
+  static std::optional<std::string> Value(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+
+  std::vector<std::optional<std::string>> before_;
+};
+
+TEST_F(SettingsPath, OverrideOrder) {
   struct Case {
     const char* lumoConfig;
     const char* xdgConfigHome;
@@ -111,26 +161,22 @@ TEST(SettingsPath, OverrideOrder) {
       {nullptr, nullptr, "/home/u", "/home/u/.config/lumo/lumo.conf"},
       {"", "", "/home/u", "/home/u/.config/lumo/lumo.conf"},  // empty counts as unset
   };
-  auto set = [](const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  };
+  test_support::ScopedEnvironmentVariable lumoConfig("LUMO_CONFIG", nullptr);
+  test_support::ScopedEnvironmentVariable xdgConfigHome("XDG_CONFIG_HOME", nullptr);
+  test_support::ScopedEnvironmentVariable home("HOME", nullptr);
   for (const Case& c : cases) {
-    set("LUMO_CONFIG", c.lumoConfig);
-    set("XDG_CONFIG_HOME", c.xdgConfigHome);
-    set("HOME", c.home);
+    lumoConfig.Set(c.lumoConfig);
+    xdgConfigHome.Set(c.xdgConfigHome);
+    home.Set(c.home);
     EXPECT_EQ(SettingsFilePath(), c.expected);
   }
 }
 
-TEST(SettingsPath, PictureCacheFollowsXdgCacheHome) {
-  setenv("XDG_CACHE_HOME", "/tmp/cache-home", 1);
+TEST_F(SettingsPath, PictureCacheFollowsXdgCacheHome) {
+  test_support::ScopedEnvironmentVariable cacheHome("XDG_CACHE_HOME", "/tmp/cache-home");
+  test_support::ScopedEnvironmentVariable home("HOME", "/home/u");
   EXPECT_EQ(Settings::Defaults().pictureCache, "/tmp/cache-home/lumo/imgs/");
-  unsetenv("XDG_CACHE_HOME");
-  setenv("HOME", "/home/u", 1);
+  cacheHome.Set(nullptr);
   EXPECT_EQ(Settings::Defaults().pictureCache, "/home/u/.cache/lumo/imgs/");
 }
 

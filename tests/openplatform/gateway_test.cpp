@@ -125,6 +125,24 @@ TEST_F(GatewayTest, RefusesUnsignedOrIncompleteForms) {
   }
 }
 
+TEST_F(GatewayTest, OnlyTheFormIsSigned) {
+  // The fault switches ride in the query, which the client does not sign.
+  TopClient slow = Client("?fault=slow&delay_ms=10");
+  TopResponse response = slow.Execute(TokenRequest());
+  EXPECT_EQ(response.code, 0) << response.rawBody;
+  EXPECT_NE(CreateShareToken(slow, kLink, "", "t", "99"), "");
+
+  // A url-encoded form is read like a multipart one.
+  TopParamList signedForm = Client().SignedParams(TokenRequest(), std::nullopt, "1700000000");
+  httplib::Params fields;
+  for (const TopParam& param : signedForm)
+    fields.emplace(param.name, param.value);
+  httplib::Client http("127.0.0.1", server_->Port());
+  httplib::Result result = http.Post("/router/rest?fault=none", fields);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(TopResponse::FromAnswer(result->body).code, 0) << result->body;
+}
+
 TEST_F(GatewayTest, AnswersThatAreNotTokensGiveNoToken) {
   for (const char* fault : {"garbage", "error500"}) {
     TopClient client = Client(std::string("?fault=") + fault);

@@ -1,7 +1,6 @@
 #include "app/openplatform/top_client.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,8 @@
 
 #include "app/openplatform/share_token.h"
 #include "tests/openplatform/scripted_gateway.h"
+#include "tests/support/local_peer.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -60,9 +61,9 @@ TEST(TopClientPost, SendsEverySignedFieldInOrderAsAMultipartForm) {
 
 TEST(TopClientPost, SendsFileFieldsAfterTheTextFieldsAndExtraHeaders) {
   ScriptedGateway gateway([](const ReceivedPost&) { return kTokenAnswer; });
-  std::string path = std::filesystem::temp_directory_path() /
-                     ("lumo_top_upload_" + std::to_string(::getpid()) + ".bin");
-  std::ofstream(path, std::ios::binary) << std::string("\x89PNG\0data", 9);
+  test_support::TempFolder folder;
+  std::string path = folder.NativePath("upload.bin");
+  folder.Write("upload.bin", std::string("\x89PNG\0data", 9));
 
   TopClient client(gateway.Url(), "k", "s");
   TopRequest request;
@@ -70,7 +71,6 @@ TEST(TopClientPost, SendsFileFieldsAfterTheTextFieldsAndExtraHeaders) {
   request.AddFileParam("img", path);
   request.AddHeader("X-Trace", "t-1");
   ASSERT_EQ(client.Execute(request).code, 0);
-  std::filesystem::remove(path);
 
   ReceivedPost post = gateway.LastPost();
   ASSERT_FALSE(post.fields.empty());
@@ -113,6 +113,69 @@ TEST(TopClientPost, TransferFailuresGiveTheLibcurlCodePlus10000) {
   TopResponse response = impatient.Execute(request);
   EXPECT_EQ(response.code, 10028);  // CURLE_OPERATION_TIMEDOUT
   EXPECT_TRUE(response.results.IsEmpty());
+}
+
+TEST(TopClientPost, AnswersLongerThanTheLimitFailTheTransfer) {
+  const std::string answer = std::string(kTokenAnswer) + std::string(2000, ' ');
+  ScriptedGateway gateway([&answer](const ReceivedPost&) { return answer; });
+  TopClient client(gateway.Url(), "k", "s");
+  TopRequest request;
+  request.SetApiName("taobao.tbk.tpwd.create");
+  client.SetMaxAnswerBytes(answer.size() - 1);
+  TopResponse response = client.Execute(request);
+  EXPECT_EQ(response.code, 10063) << "CURLE_FILESIZE_EXCEEDED";
+  EXPECT_TRUE(response.rawBody.empty());
+  client.SetMaxAnswerBytes(answer.size());
+  EXPECT_EQ(client.Execute(request).code, 0) << "exactly the limit";
+}
+
+TEST(TopClientPost, AnAnswerThatNeverEndsIsCutOffAtTheLimit) {
+  constexpr uint64_t kLimit = 1 << 20;
+  testing::LocalPeer peer;
+  testing::StreamRecord record;
+  peer.ServeEndlessBody("/router/rest", record);
+  peer.Start();
+  TopClient client(peer.Url("/router/rest"), "k", "s");
+  client.SetMaxAnswerBytes(kLimit);
+  client.SetTimeout(std::chrono::seconds(5));
+  TopRequest request;
+  request.SetApiName("taobao.tbk.tpwd.create");
+  EXPECT_EQ(client.Execute(request).code, 10023) << "CURLE_WRITE_ERROR";
+  ASSERT_TRUE(testing::WaitUntilEnded(record, 20));
+  EXPECT_LT(record.sent, 32 * kLimit) << "the limit and what the sockets buffer";
+}
+
+TEST(TopClientGateway, TheSignedFormGoesOnlyOverHttpsOrToLoopback) {
+  struct Case {
+    const char* url;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://gw.example/router/rest", true},
+      {"HTTPS://gw.example/router/rest", true},
+      {"http://127.0.0.1:8765/router/rest", true},
+      {"http://127.1.2.3/router/rest", true},
+      {"http://localhost:8765/router/rest", true},
+      {"http://[::1]:8765/router/rest", true},
+      {"http://gw.invalid/router/rest", false},
+      {"http://127.0.0.1.gw.invalid/router/rest", false},
+      {"http://10.0.0.1/router/rest", false},
+      {"http://[::2]/router/rest", false},
+      {"file:///etc/passwd", false},
+      {"ftp://127.0.0.1/router/rest", false},
+      {"gopher://127.0.0.1/router/rest", false},
+      {"127.0.0.1:8765/router/rest", false},
+      {"", false},
+  };
+  TopRequest request;
+  request.SetApiName("taobao.tbk.tpwd.create");
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAllowedGatewayUrl(c.url), c.allowed) << c.url;
+    // Refused before anything is resolved or sent.
+    if (!c.allowed) {
+      EXPECT_EQ(TopClient(c.url, "k", "s").Execute(request).code, 10001) << c.url;
+    }
+  }
 }
 
 TEST(ShareTokenFromAnswer, TakesModelOnlyFromASuccessfulAnswer) {

@@ -1,14 +1,13 @@
 // The gateway's TLS peer is always verified: against the system store, or against the
 // configured CA file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/openplatform/top_client.h"
 #include "tests/openplatform/scripted_gateway.h"
-#include "tests/openplatform/self_signed_certificate.h"
+#include "tests/support/self_signed_certificate.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -17,12 +16,6 @@ constexpr int kPeerFailedVerification = 10000 + 60;  // CURLE_PEER_FAILED_VERIFI
 
 class TopClientTls : public ::testing::Test {
  protected:
-  void SetUp() override {
-    caFile_ = std::filesystem::temp_directory_path() /
-              ("lumo_top_ca_" + std::to_string(::getpid()) + ".pem");
-  }
-  void TearDown() override { std::filesystem::remove(caFile_); }
-
   static TopResponse Call(const std::string& url, const std::string& caFile) {
     TopClient client(url, "k", "s");
     if (!caFile.empty()) client.SetCaFile(caFile);
@@ -31,7 +24,8 @@ class TopClientTls : public ::testing::Test {
     return client.Execute(request);
   }
 
-  std::string caFile_;
+  test_support::TempFolder folder_;
+  const std::string caFile_ = folder_.NativePath("ca.pem");
 };
 
 TEST_F(TopClientTls, RefusesAPeerTheSystemStoreDoesNotTrust) {

@@ -159,20 +159,97 @@ TEST_F(InputTest, FocusChangesSendKillFocusThenSetFocus) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
-TEST_F(InputTest, KeyStateFollowsKeysAndButtons) {
+TEST_F(InputTest, AsyncKeyStateFollowsKeysAndButtons) {
   Create({0, 0, 100, 100});
   Dispatch();
   backend_->KeyDown(VK_LSHIFT);
-  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
   backend_->MousePress(POINT{10, 10});
-  EXPECT_LT(GetKeyState(VK_LBUTTON), 0);
+  EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
   backend_->MouseRelease(POINT{10, 10});
   backend_->KeyUp(VK_LSHIFT);
-  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
-  EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
   POINT cursor;
   GetCursorPos(&cursor);
   EXPECT_EQ(cursor, (POINT{10, 10}));
+}
+
+TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingProcessed) {
+  HWND window = Create({0, 0, 100, 100});
+  SetFocus(window);
+  Dispatch();
+  struct Seen {
+    UINT message;
+    bool shift;
+    bool button;
+  };
+  std::vector<Seen> seen;
+  Handle(window, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+      seen.push_back({message, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_LBUTTON) < 0});
+    return std::nullopt;
+  });
+  // All of it is queued before the first message is processed.
+  backend_->KeyDown(VK_SHIFT);
+  backend_->KeyPress('A');
+  backend_->KeyUp(VK_SHIFT);
+  backend_->MousePress(POINT{10, 10});
+  backend_->MouseRelease(POINT{10, 10});
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+  Dispatch();
+  const std::vector<Seen> expected = {{WM_KEYDOWN, true, false},
+                                      {WM_KEYDOWN, true, false},
+                                      {WM_LBUTTONDOWN, false, true},
+                                      {WM_LBUTTONUP, false, false}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(seen[i].message, expected[i].message) << i;
+    EXPECT_EQ(seen[i].shift, expected[i].shift) << i;
+    EXPECT_EQ(seen[i].button, expected[i].button) << i;
+  }
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(InputTest, APostedMessageKeepsTheKeyStateOfTheLastInput) {
+  HWND window = Create({0, 0, 100, 100});
+  SetFocus(window);
+  Dispatch();
+  std::optional<bool> shiftAtPost;
+  Handle(window, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_APP) shiftAtPost = GetKeyState(VK_SHIFT) < 0;
+    return std::nullopt;
+  });
+  backend_->KeyDown(VK_SHIFT);
+  PostMessageW(window, WM_APP, 0, 0);
+  backend_->KeyUp(VK_SHIFT);
+  Dispatch();
+  ASSERT_TRUE(shiftAtPost.has_value());
+  EXPECT_TRUE(*shiftAtPost);
+}
+
+TEST_F(InputTest, ADisabledWindowTakesNoInput) {
+  HWND window = Create({0, 0, 100, 100});
+  HWND child = Create({10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, 0, window);
+  SetFocus(window);
+  Dispatch();
+  EnableWindow(window, 0);
+  EXPECT_TRUE(backend_->Window(window)->style & WS_DISABLED);
+  ClearLog();
+  backend_->Click(POINT{80, 80});
+  backend_->Click(POINT{20, 20});  // over the enabled child of the disabled window
+  backend_->KeyPress('A');
+  backend_->TypeText(L"a");
+  Dispatch();
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP, WM_CHAR})
+    EXPECT_TRUE(Logged(message).empty()) << message;
+  EXPECT_TRUE(LoggedKinds(child).empty());
+
+  EnableWindow(window, 1);
+  EXPECT_FALSE(backend_->Window(window)->style & WS_DISABLED);
+  backend_->Click(POINT{80, 80});
+  Dispatch();
+  EXPECT_EQ(Logged(WM_LBUTTONDOWN).size(), 1u);
 }
 
 TEST_F(InputTest, ACaptionPressMovesTheWindowWithTheMouse) {
@@ -276,6 +353,13 @@ TEST_F(InputTest, DefaultCursorsFollowTheHitCode) {
   SetCursor(LoadCursorW(nullptr, IDC_HAND));
   EXPECT_EQ(backend_->Window(window)->cursor, IDC_HAND);
   EXPECT_EQ(CursorIdOf(GetCursor()), IDC_HAND);
+  for (int id : {IDC_SIZE, IDC_ICON}) {
+    HCURSOR cursor = LoadCursorW(nullptr, id);
+    ASSERT_NE(cursor, nullptr) << id;
+    EXPECT_EQ(CursorIdOf(cursor), id);
+    SetCursor(cursor);
+    EXPECT_EQ(backend_->Window(window)->cursor, id);
+  }
   EXPECT_EQ(LoadCursorW(nullptr, 12345), nullptr);
 }
 

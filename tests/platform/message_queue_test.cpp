@@ -236,6 +236,7 @@ TEST_F(MessageQueueTest, AltKeysAreSystemKeysWithTheirCharacter) {
   EXPECT_LT(GetKeyState(VK_MENU), 0);
   backend_->KeyUp('F');
   backend_->KeyUp(VK_MENU);
+  Dispatch();
   EXPECT_EQ(GetKeyState(VK_MENU), 0);
 }
 

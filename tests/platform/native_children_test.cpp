@@ -1,6 +1,7 @@
 // The built-in "Edit" and "tooltips_class32" classes and host slots, on the headless
 // backend's native widgets.
 #include "tests/platform/headless_fixture.h"
+#include "ui/platform/gdi_fonts.h"
 
 namespace Nimbo::testing {
 namespace {
@@ -121,10 +122,10 @@ TEST_F(EditTest, ReadOnlyPasswordAlignmentAndFont) {
   EXPECT_EQ(backend_->Edit(edit_)->passwordChar, L'#');
   EXPECT_EQ(backend_->Edit(edit_)->alignment, ES_CENTER);
 
-  FontObject font{"Noto Sans CJK SC Bold 14px"};
-  SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(&font), 0);
-  EXPECT_EQ(backend_->Edit(edit_)->font, "Noto Sans CJK SC Bold 14px");
-  EXPECT_EQ(SendMessageW(edit_, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(&font));
+  UniqueFont font(CreateFontFromDescription("Noto Sans CJK SC Bold 14px"));
+  SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), 0);
+  EXPECT_EQ(backend_->Edit(edit_)->font, "Noto Sans CJK SC, Bold 14px");
+  EXPECT_EQ(SendMessageW(edit_, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font.get()));
 }
 
 // Styles that change what typing enters; the style is read at each character.

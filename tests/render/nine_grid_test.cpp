@@ -1,6 +1,8 @@
 // Nine-grid drawing and described images, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/render/render_test_support.h"
 
 namespace Nimbo {
@@ -243,7 +245,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, DescribedImagePlacement,
                                                          {0, 0, 8, 8},
                                                          L"file='red.png' source='0,0,100,100'",
                                                          nullptr,
-                                                         {0, 0, 8, 8}}),
+                                                         {0, 0, 8, 8}},
+                                           PlacementCase{"HugeDestOffsetsLeaveTheItem",
+                                                         {10, 10, 30, 30},
+                                                         L"red.png",
+                                                         L"dest='2147483647,2147483647,"
+                                                         L"2147483647,2147483647'",
+                                                         {}},
+                                           PlacementCase{"LowestDestEndsLeaveNothing",
+                                                         {-10, -10, 30, 30},
+                                                         L"red.png",
+                                                         L"dest='0,0,-2147483648,-2147483648'",
+                                                         {}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(DescribedImages, AnswersWhetherTheImageCouldBeHad) {
@@ -260,6 +273,24 @@ TEST_F(DescribedImages, AnswersWhetherTheImageCouldBeHad) {
   EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, item, {20, 20, 30, 30},
                                              L"red.png", nullptr));
   EXPECT_EQ(canvas_->PixelAt(5, 5), kWhite);
+}
+
+TEST_F(DescribedImages, ExtremeCornersAndPlacesDrawWithoutOverflow) {
+  const RECT items[] = {{0, 0, 8, 8},
+                        {INT32_MIN, INT32_MIN, INT32_MIN + 4, INT32_MIN + 4},
+                        {INT32_MAX - 4, INT32_MAX - 4, INT32_MAX, INT32_MAX}};
+  const UIChar* descriptions[] = {
+      L"file='red.png' corner='2147483647,2147483647,-2147483648,-2147483648'",
+      L"file='red.png' corner='-2147483648,-2147483648,2147483647,2147483647'",
+      L"file='red.png' corner='1,1,1,1' dest='-2147483648,-2147483648,2147483647,2147483647'",
+      L"file='red.png' corner='1,1,1,1' xtiled='true' ytiled='true'",
+  };
+  for (const RECT& item : items) {
+    for (const UIChar* description : descriptions) {
+      EXPECT_TRUE(CRenderer::DrawDescriptionText(canvas_.get(), &resources_, item, kAll,
+                                                 description, nullptr));
+    }
+  }
 }
 
 TEST_F(DescribedImages, LayeredWindowsAlwaysBlend) {

@@ -1,6 +1,10 @@
 // Plain and markup text: measuring, flags, tags and links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/render/render_test_support.h"
 #include "ui/platform/win_constants.h"
 
@@ -247,6 +251,22 @@ TEST_F(TextTest, WrappedLinkGivesARectanglePerLine) {
   EXPECT_EQ(links.rects[1].bottom, 2 * LineHeight());
 }
 
+TEST_F(TextTest, LinkRectanglesAreTheSameMeasuredOrDrawn) {
+  // The last line's links reach down to the line's bottom, measured or drawn.
+  const UIChar* text = L"<a one>first</a> line<n><a two>taller</a><y 30> line";
+  const RECT rect{0, 0, 200, 80};
+  const Links drawn = DrawLinks(text, rect, 2);
+  const Links measured = DrawLinks(text, rect, 2, DT_CALCRECT);
+  ASSERT_EQ(drawn.count, 2);
+  ASSERT_EQ(measured.count, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(drawn.rects[i].top, measured.rects[i].top) << i;
+    EXPECT_EQ(drawn.rects[i].right, measured.rects[i].right) << i;
+    EXPECT_EQ(drawn.rects[i].bottom, measured.rects[i].bottom) << i;
+  }
+  EXPECT_EQ(drawn.rects[1].bottom, LineHeight() + 30);
+}
+
 TEST_F(TextTest, FullLinkArraysStopRecordingButTextIsDrawn) {
   const Links links = DrawLinks(L"<a one>first</a> <a two>second</a>", {0, 0, 200, 40}, 1);
   EXPECT_EQ(links.count, 1);
@@ -395,6 +415,146 @@ TEST_F(TextTest, SingleLineCentringUsesTheMeasuredWidth) {
   const int width = MarkupWidth(L"<b>centre</b>");
   EXPECT_EQ(centred.left - plain.left, 100 - width / 2);
   EXPECT_EQ(centred.top - plain.top, 30 - LineHeight() / 2);
+}
+
+TEST_F(TextTest, ImageTagsReadItemsOnlyFromTheirOwnText) {
+  resources_.AddImage(L"dot.png", MakeSolidImage(10, 10, 0xFF00FF00));
+  for (const UIChar* tail : {L" file='x.png'", L" res='x.png'", L"<b>res='x.png'</b>"}) {
+    const CUIString text = CUIString(L"<i dot.png>") + tail;
+    EXPECT_EQ(MarkupWidth(text.Data()), 10 + MarkupWidth(tail)) << tail;
+  }
+}
+
+// Numbers in tags and the coordinates they add up to stay in range, however large.
+struct HostileCase {
+  const char* name;
+  const UIChar* text;
+  UINT format;
+};
+
+class HostileMarkup : public TextTest, public ::testing::WithParamInterface<HostileCase> {
+ protected:
+  void SetUp() override { resources_.AddImage(L"icon", MakeSolidImage(8, 8, 0xFFFF0000)); }
+};
+
+TEST_P(HostileMarkup, LaysOutWithinTheCoordinateRange) {
+  const HostileCase& c = GetParam();
+  const RECT measured = MeasureMarkup(c.text, c.format);
+  EXPECT_LE(measured.right, 9999);
+  EXPECT_GE(measured.right, 0);
+  const Links links = DrawLinks(c.text, {0, 0, 200, 60}, 4, c.format);
+  EXPECT_LE(links.count, 4);
+  for (int i = 0; i < links.count; ++i)
+    EXPECT_LE(links.rects[i].left, links.rects[i].right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, HostileMarkup,
+    ::testing::Values(
+        HostileCase{"HugeFontSize", L"<f a 2097152>x</f>", 0},
+        HostileCase{"HugeParagraphHeight", L"<p 4444444444>x</p>", 0},
+        HostileCase{"HugeLineHeightBetweenLines", L"a<y 2147483647>\nb", 0},
+        HostileCase{"HugeLineHeightMeasured", L"<y 2147483647>a<n>b<n>c", DT_WORDBREAK},
+        HostileCase{"LowestLineHeightTwice", L"<y -2147483648>a\n<y -2147483648>b\nc", 0},
+        HostileCase{"LowestPenThenLeft", L"<x -2147483648><x -1>ab", 0},
+        HostileCase{"LowestPenThenImage", L"<x -2147483648><x -1><i icon>b", 0},
+        HostileCase{"HugeLinkLines", L"<a l><y 2147483647>a\n<y 2147483647>b\nc</a>", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TextTest, HugeTagValuesStayHuge) {
+  // Bounded, a huge height still pushes the next line far down instead of wrapping round.
+  EXPECT_GT(MeasureMarkup(L"<y 2147483647>a\nb").bottom, 30000);
+  EXPECT_GT(MeasureMarkup(L"<p 4444444444>a</p>").bottom, 30000);
+}
+
+// Where a long run breaks: after the longest prefix that fits, cut back to the last
+// character that is not an ASCII letter. A reference breaker measures every prefix.
+class LineBreaks : public TextTest {
+ protected:
+  // Widths of the lines `text` takes in `width` pixels with word breaks, measured one
+  // prefix at a time (the text has no tags and no two spaces in a row).
+  std::vector<int> ReferenceLines(const std::wstring& text, int width) {
+    std::vector<int> lines;
+    size_t start = 0;
+    int x = 0;
+    auto prefix = [&](size_t from, size_t n) {
+      const std::wstring part = text.substr(from, n);
+      return n == 0 ? 0 : MeasurePlain(part.c_str(), DT_SINGLELINE | DT_NOPREFIX).right;
+    };
+    while (start < text.size()) {
+      if (x >= width) {
+        lines.push_back(std::min(x, width));
+        x = 0;
+      }
+      if (text[start] == L' ') {
+        x += prefix(start, 1);
+        ++start;
+        continue;
+      }
+      const size_t rest = text.size() - start;
+      size_t failing = 0;
+      for (size_t n = 1; n <= rest && failing == 0; ++n) {
+        if (x + prefix(start, n) > width) failing = n;
+      }
+      if (failing == 0) {
+        x += prefix(start, rest);
+        break;
+      }
+      size_t chars = x != 0 ? failing - 1 : failing;
+      for (size_t k = failing - 1; k >= 1; --k) {
+        const UIChar ch = text[start + k - 1];
+        if (!((ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z'))) {
+          chars = k;
+          break;
+        }
+      }
+      x += prefix(start, chars);
+      start += chars;
+      lines.push_back(std::min(x, width));
+      x = 0;
+    }
+    lines.push_back(x);
+    return lines;
+  }
+
+  // The same lines as the markup layout makes them, read from a link around the text.
+  std::vector<int> MarkupLines(const std::wstring& text, int width) {
+    const std::wstring markup = L"<a l>" + text + L"</a>";
+    const Links links = DrawLinks(markup.c_str(), {0, 0, width, 2000}, 64, DT_WORDBREAK);
+    std::vector<int> lines;
+    for (int i = 0; i < links.count; ++i)
+      lines.push_back(links.rects[i].right);
+    return lines;
+  }
+};
+
+TEST_F(LineBreaks, FollowThePrefixesThatFit) {
+  const std::wstring texts[] = {
+      L"A longer paragraph that wraps onto several lines of plain words",
+      L"夏季新款连衣裙女装韩版宽松显瘦，优惠券领取后立减二十元，每日更新优惠信息。",
+      L"夏季新款 dress 女装 韩版宽松 a-line 显瘦 coupon 优惠券 ¥59.90 券后",
+      L"Supercalifragilisticexpialidocious-and-then-some words",
+  };
+  for (const std::wstring& text : texts) {
+    for (int width : {60, 97, 150}) {
+      EXPECT_EQ(MarkupLines(text, width), ReferenceLines(text, width))
+          << "width " << width << ": " << text;
+    }
+  }
+}
+
+TEST_F(TextTest, CombiningMarksLayOutInLinearTime) {
+  // Letters under 2,047 combining accents each are a cell wide apiece. No time limit is
+  // asserted, but measuring them one prefix at a time outlasts the test's time-out.
+  std::wstring text;
+  for (int letter = 0; letter < 4; ++letter) {
+    text += L'a';
+    text.append(2047, L'\u0301');
+  }
+  text += L" end";
+  const RECT measured = MeasureMarkup(text.c_str(), DT_WORDBREAK, {0, 0, 200, 100});
+  EXPECT_EQ(measured.bottom, LineHeight());
+  EXPECT_LT(measured.right, 200);
 }
 
 TEST_F(TextTest, MarkupNeedsTextResourcesAndARectangle) {

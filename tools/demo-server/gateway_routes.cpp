@@ -28,15 +28,22 @@ struct PlatformError {
   std::string subMsg;
 };
 
-// Text fields of a multipart body, then of a url-encoded body or the query; the first of
-// a repeated name counts. Uploaded files are not signed and so not read.
+// The text fields of the body, multipart or url-encoded; the first of a repeated name
+// counts. The query is no part of the form: it carries the demo's fault switches, which
+// nobody signs. Uploaded files are not signed and so not read.
 Form ReadForm(const httplib::Request& request) {
   Form form;
-  for (const auto& [name, field] : request.files) {
-    if (field.filename.empty()) form.emplace(name, field.content);
+  if (request.is_multipart_form_data()) {
+    for (const auto& [name, field] : request.files) {
+      if (field.filename.empty()) form.emplace(name, field.content);
+    }
+  } else if (request.get_header_value("Content-Type")
+                 .starts_with("application/x-www-form-urlencoded")) {
+    httplib::Params fields;
+    httplib::detail::parse_query_text(request.body, fields);
+    for (const auto& [name, value] : fields)
+      form.emplace(name, value);
   }
-  for (const auto& [name, value] : request.params)
-    form.emplace(name, value);
   return form;
 }
 

@@ -53,6 +53,11 @@ class Canvas {
   void SetTextColor(COLORREF color) { textColor_ = color; }
   std::optional<COLORREF> TextColor() const { return textColor_; }
 
+  // The font selected into the device context (SelectObject in gdi_fonts.h); null until
+  // one is. Not owned.
+  void SetFont(HFONT font) { font_ = font; }
+  HFONT Font() const { return font_; }
+
   // Pixel access for image canvases (offscreen ones): premultiplied ARGB32 rows of
   // Stride() bytes. Call Flush() before reading and MarkDirty() after writing.
   bool HasPixels() const;
@@ -69,6 +74,7 @@ class Canvas {
   int height_ = 0;
   size_t clipDepth_ = 0;
   std::optional<COLORREF> textColor_;
+  HFONT font_ = nullptr;
 };
 
 // Adds a rectangle with elliptic corners (radii rx, ry, clamped to half the size) to the

@@ -21,10 +21,19 @@ constexpr uint32_t kDoubleClickTime = 500;
 constexpr int kDoubleClickSlop = 2;  // half of SM_CXDOUBLECLK
 constexpr int kHoverSlop = 2;        // half of SM_CXMOUSEHOVER
 
-CursorObject kCursors[] = {{IDC_ARROW},       {IDC_IBEAM},    {IDC_WAIT},     {IDC_CROSS},
-                           {IDC_UPARROW},     {IDC_SIZENWSE}, {IDC_SIZENESW}, {IDC_SIZEWE},
-                           {IDC_SIZENS},      {IDC_SIZEALL},  {IDC_NO},       {IDC_HAND},
-                           {IDC_APPSTARTING}, {IDC_HELP}};
+CursorObject kCursors[] = {{IDC_ARROW},    {IDC_IBEAM},  {IDC_WAIT},        {IDC_CROSS},
+                           {IDC_UPARROW},  {IDC_SIZE},   {IDC_ICON},        {IDC_SIZENWSE},
+                           {IDC_SIZENESW}, {IDC_SIZEWE}, {IDC_SIZENS},      {IDC_SIZEALL},
+                           {IDC_NO},       {IDC_HAND},   {IDC_APPSTARTING}, {IDC_HELP}};
+
+// A window inside a disabled window takes no input, as the window itself does not.
+bool TakesInput(HWND window) {
+  if (!window) return false;
+  for (; window; window = GetAncestor(window, GA_PARENT)) {
+    if (!IsWindowEnabled(window)) return false;
+  }
+  return true;
+}
 
 bool InTree(HWND root, HWND window) {
   return window && (window == root || IsChild(root, window));
@@ -160,8 +169,16 @@ class SharedSink final : public PlatformEventSink {
   void OnCaptureLost(HWND window) override;
   void OnClockAdvanced() override;
   void OnCompositorChanged(bool available) override;
+  DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                    DWORD allowed) override;
+  DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) override;
+  void OnDragLeave(HWND window) override;
+  DWORD OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+               DWORD allowed) override;
 
  private:
+  // The handler of a drop target window that takes input now, or null.
+  static IDropTargetHandler* DropHandler(HWND window);
   static HWND KeyboardTarget(HWND fallback);
 };
 
@@ -189,7 +206,7 @@ void SharedSink::OnMouse(const MouseInput& input) {
   LRESULT hit = HTCLIENT;
   if (!target) {
     target = WindowFromPoint(screen);
-    if (target && !IsWindowEnabled(target)) target = nullptr;
+    if (!TakesInput(target)) target = nullptr;
     if (target) hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     if (!IsWindow(target) || hit == HTNOWHERE || hit == HTTRANSPARENT) target = nullptr;
   }
@@ -246,9 +263,8 @@ void SharedSink::OnMouse(const MouseInput& input) {
 
 HWND SharedSink::KeyboardTarget(HWND fallback) {
   ThreadState& thread = CurrentThread();
-  if (thread.focus) return thread.focus;
-  if (thread.active) return thread.active;
-  return fallback;
+  HWND target = thread.focus ? thread.focus : thread.active ? thread.active : fallback;
+  return TakesInput(target) ? target : nullptr;
 }
 
 void SharedSink::OnKey(const KeyInput& input) {
@@ -310,6 +326,7 @@ void SharedSink::OnMoveSizeEnded(HWND window) {
   thread.moveSizeWindow = nullptr;
   // The window manager consumed the button release.
   thread.keyDown[VK_LBUTTON] = thread.keyDown[VK_RBUTTON] = false;
+  thread.messageKeys[VK_LBUTTON] = thread.messageKeys[VK_RBUTTON] = false;
   thread.lastPress.time = Backend().NowMilliseconds();
   SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
 }
@@ -332,6 +349,33 @@ void SharedSink::OnClockAdvanced() {
 
 void SharedSink::OnCompositorChanged(bool available) {
   CompositorChanged(available);
+}
+
+IDropTargetHandler* SharedSink::DropHandler(HWND window) {
+  return IsWindow(window) && TakesInput(window) ? DropTargetOf(window) : nullptr;
+}
+
+DWORD SharedSink::OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                              DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->DragEnter(window, offer, keyState, screen, allowed) & allowed
+                 : DROPEFFECT_NONE;
+}
+
+DWORD SharedSink::OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->DragOver(window, keyState, screen, allowed) & allowed : DROPEFFECT_NONE;
+}
+
+void SharedSink::OnDragLeave(HWND window) {
+  if (IDropTargetHandler* handler = DropHandler(window)) handler->DragLeave(window);
+}
+
+DWORD SharedSink::OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+                         DWORD allowed) {
+  IDropTargetHandler* handler = DropHandler(window);
+  return handler ? handler->Drop(window, data, keyState, screen, allowed) & allowed
+                 : DROPEFFECT_NONE;
 }
 
 }  // namespace
@@ -472,11 +516,11 @@ BOOL ReleaseCapture() {
 }
 
 SHORT GetKeyState(int virtualKey) {
-  return CurrentThread().keyDown[virtualKey & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
+  return CurrentThread().messageKeys[virtualKey & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {
-  return GetKeyState(virtualKey);
+  return CurrentThread().keyDown[virtualKey & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
 }
 
 BOOL GetCursorPos(POINT* point) {

@@ -89,13 +89,15 @@ bool LookForMessage(MSG* out, const MessageFilter& filter, bool remove, bool* qu
   PostDueHover(now);
   while (auto posted =
              thread.queue->TakePosted([&](const MSG& m) { return filter.Accepts(m); }, remove)) {
-    if (posted->hwnd && !IsWindow(posted->hwnd)) {
+    const MSG& message = posted->message;
+    if (message.hwnd && !IsWindow(message.hwnd)) {
       // Posted while its window was being destroyed: dropped like the window's others.
-      if (remove) ReleaseDroppedMessage(*posted);
-      thread.queue->Forget(posted->hwnd);
+      if (remove) ReleaseDroppedMessage(message);
+      thread.queue->Forget(message.hwnd);
       continue;
     }
-    *out = *posted;
+    *out = message;
+    if (remove && posted->keys) thread.messageKeys = *posted->keys;
     return true;
   }
   if (auto code = thread.queue->TakeQuit(remove)) {
@@ -176,7 +178,8 @@ LRESULT CallProcedure(const std::shared_ptr<WindowRecord>& record, UINT message,
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   auto record = FindWindow(window);
   if (!record) return;
-  record->thread->queue->Post(MSG{window, message, wParam, lParam, GetTickCount(), screen});
+  record->thread->queue->PostInput(MSG{window, message, wParam, lParam, GetTickCount(), screen},
+                                   CurrentThread().keyDown);
 }
 
 std::optional<uint64_t> NextThreadDeadline() {

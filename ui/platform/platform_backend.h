@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/platform/drag_drop.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -166,6 +167,14 @@ class PlatformEventSink {
   // Whether the screen has a compositor; reported when the sink is attached and
   // whenever it comes or goes. The shared code decides what that means for windows.
   virtual void OnCompositorChanged(bool available) = 0;
+  // A drag over a drop target window (see drag_drop.h); the answers are DROPEFFECT_*.
+  // OnDrop comes only after an enter or over that was not refused.
+  virtual DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                            DWORD allowed) = 0;
+  virtual DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) = 0;
+  virtual void OnDragLeave(HWND window) = 0;
+  virtual DWORD OnDrop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+                       DWORD allowed) = 0;
 };
 
 class PlatformBackend {
@@ -223,6 +232,13 @@ class PlatformBackend {
   // bounds and then OnMoveSizeEnded. False when it cannot.
   virtual bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) = 0;
   virtual POINT CursorPosition() const = 0;
+
+  // --- Drag and drop ---
+  // Whether the window takes drops of pictures and files (reported to the sink).
+  virtual void SetNativeDropTarget(HWND window, bool enabled) = 0;
+  // Drags `picture` from `window` while a button is down; blocks until the drag ends
+  // and answers the effect the target took (DROPEFFECT_NONE: cancelled or refused).
+  virtual DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) = 0;
 
   // --- Native children ---
   // `host` is the top-level window whose client area holds the widget.

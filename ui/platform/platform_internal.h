@@ -57,6 +57,9 @@ void InvalidateAll(WindowRecord& record);
 // HiddenForWantOfCompositor).
 void SyncNativeVisibility(WindowRecord& record, bool activate);
 
+// Ends the drop target registration of a window that goes.
+void ForgetDropTarget(HWND window);
+
 // --- The compositor rule (compositing.cpp) ---
 // A layered window shows per-pixel alpha and its window alpha only while the screen has
 // a compositor; without one it is an ordinary opaque window and stays visible, but for a

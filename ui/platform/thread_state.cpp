@@ -50,8 +50,8 @@ MessageQueue::~MessageQueue() {
     send->done = true;
     if (send->replyTo) send->replyTo->Wake();
   }
-  for (const MSG& message : posted_)
-    ReleaseDroppedMessage(message);
+  for (const QueuedMessage& queued : posted_)
+    ReleaseDroppedMessage(queued.message);
 }
 
 void MessageQueue::NotifyLocked() {
@@ -61,13 +61,19 @@ void MessageQueue::NotifyLocked() {
 
 void MessageQueue::Post(const MSG& message) {
   std::lock_guard lock(mutex_);
-  posted_.push_back(message);
+  posted_.push_back(QueuedMessage{message, std::nullopt});
+  NotifyLocked();
+}
+
+void MessageQueue::PostInput(const MSG& message, const KeyStates& keys) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back(QueuedMessage{message, keys});
   NotifyLocked();
 }
 
 void MessageQueue::PostToFront(const MSG& message) {
   std::lock_guard lock(mutex_);
-  posted_.push_front(message);
+  posted_.push_front(QueuedMessage{message, std::nullopt});
   NotifyLocked();
 }
 
@@ -122,9 +128,9 @@ void MessageQueue::Forget(HWND window) {
   std::vector<MSG> dropped;
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(posted_, [&](const MSG& m) {
-      if (m.hwnd != window) return false;
-      dropped.push_back(m);
+    std::erase_if(posted_, [&](const QueuedMessage& m) {
+      if (m.message.hwnd != window) return false;
+      dropped.push_back(m.message);
       return true;
     });
   }

@@ -18,6 +18,16 @@
 
 namespace Nimbo {
 
+// Which virtual keys (VK_*, mouse buttons included) are down.
+using KeyStates = std::array<bool, 256>;
+
+// A posted message; input messages carry the key states as they were when the input
+// was queued, which become GetKeyState's answers once the message is retrieved.
+struct QueuedMessage {
+  MSG message;
+  std::optional<KeyStates> keys;
+};
+
 // Runs the release hook registered for `message` (SetPostedMessageRelease), if any.
 void ReleaseDroppedMessage(const MSG& message);
 
@@ -38,6 +48,7 @@ class MessageQueue {
 
   // Any thread.
   void Post(const MSG& message);
+  void PostInput(const MSG& message, const KeyStates& keys);
   void PostToFront(const MSG& message);
   void PostQuit(int exitCode);
   void SubmitSend(std::shared_ptr<CrossThreadSend> send);
@@ -47,7 +58,7 @@ class MessageQueue {
   // Owner thread.
   // The first posted message that `accept` takes; removed when `remove`.
   template <typename Accept>
-  std::optional<MSG> TakePosted(Accept accept, bool remove);
+  std::optional<QueuedMessage> TakePosted(Accept accept, bool remove);
   std::optional<int> TakeQuit(bool remove);
   std::shared_ptr<CrossThreadSend> TakeSend();
   // The wake generation; pass it to Wait so that nothing posted after reading it is
@@ -64,18 +75,18 @@ class MessageQueue {
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<MSG> posted_;
+  std::deque<QueuedMessage> posted_;
   std::deque<std::shared_ptr<CrossThreadSend>> sends_;
   std::optional<int> quitCode_;
   uint64_t generation_ = 0;
 };
 
 template <typename Accept>
-std::optional<MSG> MessageQueue::TakePosted(Accept accept, bool remove) {
+std::optional<QueuedMessage> MessageQueue::TakePosted(Accept accept, bool remove) {
   std::lock_guard lock(mutex_);
   for (auto it = posted_.begin(); it != posted_.end(); ++it) {
-    if (!accept(*it)) continue;
-    MSG found = *it;
+    if (!accept(it->message)) continue;
+    QueuedMessage found = *it;
     if (remove) posted_.erase(it);
     return found;
   }
@@ -120,7 +131,8 @@ struct ThreadState {
   HWND active = nullptr;
   HWND capture = nullptr;
   HCURSOR cursor = nullptr;
-  std::array<bool, 256> keyDown{};
+  KeyStates keyDown{};      // as the backend last reported (GetAsyncKeyState)
+  KeyStates messageKeys{};  // as of the input message last retrieved (GetKeyState)
 
   HWND mouseWindow = nullptr;  // the window the last mouse message went to
   POINT lastMouseScreen;

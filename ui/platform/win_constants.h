@@ -333,12 +333,27 @@ constexpr int VK_OEM_6 = 0xDD;
 constexpr int VK_OEM_7 = 0xDE;
 constexpr int VK_PROCESSKEY = 0xE5;
 
+// Font weights, character set, stock objects and font resource flags.
+constexpr LONG FW_DONTCARE = 0;
+constexpr LONG FW_THIN = 100;
+constexpr LONG FW_LIGHT = 300;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_MEDIUM = 500;
+constexpr LONG FW_SEMIBOLD = 600;
+constexpr LONG FW_BOLD = 700;
+constexpr LONG FW_HEAVY = 900;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr int DEFAULT_GUI_FONT = 17;
+constexpr DWORD FR_PRIVATE = 0x10;
+
 // System cursor ids for LoadCursor.
 constexpr int IDC_ARROW = 32512;
 constexpr int IDC_IBEAM = 32513;
 constexpr int IDC_WAIT = 32514;
 constexpr int IDC_CROSS = 32515;
 constexpr int IDC_UPARROW = 32516;
+constexpr int IDC_SIZE = 32640;  // obsolete: shown as IDC_SIZEALL
+constexpr int IDC_ICON = 32641;  // obsolete: shown as IDC_ARROW
 constexpr int IDC_SIZENWSE = 32642;
 constexpr int IDC_SIZENESW = 32643;
 constexpr int IDC_SIZEWE = 32644;

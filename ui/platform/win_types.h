@@ -49,12 +49,37 @@ using HRGN = RegionObject*;
 struct BrushObject;
 using HBRUSH = BrushObject*;
 
-// A font as WM_SETFONT hands it to native children: the render engine creates fonts
-// and fills in their Pango description ("Noto Sans CJK SC Bold 12px").
+// The logical description of a font (CreateFontIndirect). lfHeight < 0 is the
+// character height in pixels; > 0 is taken as the same (no cell metrics here).
+constexpr int LF_FACESIZE = 32;
+struct LOGFONTW {
+  LONG lfHeight = 0;
+  LONG lfWidth = 0;
+  LONG lfEscapement = 0;
+  LONG lfOrientation = 0;
+  LONG lfWeight = 0;  // FW_*; 0 is FW_NORMAL
+  BYTE lfItalic = 0;
+  BYTE lfUnderline = 0;
+  BYTE lfStrikeOut = 0;
+  BYTE lfCharSet = 0;
+  BYTE lfOutPrecision = 0;
+  BYTE lfClipPrecision = 0;
+  BYTE lfQuality = 0;
+  BYTE lfPitchAndFamily = 0;
+  wchar_t lfFaceName[LF_FACESIZE] = {};
+};
+
+// A font object (see gdi_fonts.h): its LOGFONT and the Pango description drawing and
+// native children use ("DejaVu Sans, Bold 12px").
 struct FontObject {
   std::string pangoDescription;
+  LOGFONTW logFont;
 };
 using HFONT = FontObject*;
+
+// A private font registration (AddFontMemResourceEx answers a HANDLE in Win32).
+struct FontResourceObject;
+using HFONTRESOURCE = FontResourceObject*;
 
 struct RECT {
   int32_t left = 0;

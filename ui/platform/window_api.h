@@ -44,7 +44,9 @@ BOOL IsWindow(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 BOOL IsWindowVisible(HWND window);  // the window and all its ancestors have WS_VISIBLE
 BOOL IsWindowEnabled(HWND window);
-BOOL EnableWindow(HWND window, BOOL enable);  // answers whether it was disabled
+// Answers whether it was disabled. A disabled window gets no mouse or keyboard input,
+// on the native side too (the owner of a modal window).
+BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsZoomed(HWND window);
 BOOL IsIconic(HWND window);
 HWND GetParent(HWND window);  // the parent of a child window, else the owner
@@ -97,6 +99,8 @@ HWND GetCapture();
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();  // sends WM_CAPTURECHANGED
 // Bit 15 set while the key is down (VK_* incl. the mouse buttons VK_LBUTTON...).
+// GetKeyState answers as of the input message the thread retrieved last (the state
+// when that input was queued); GetAsyncKeyState as of the latest native input.
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
@@ -107,7 +111,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 UINT GetDoubleClickTime();
 
 // --- Cursors ---
-// System cursors only (IDC_*); `instance` is ignored.
+// System cursors only (IDC_*, IDC_SIZE and IDC_ICON too); `instance` is ignored.
 HCURSOR LoadCursorW(HINSTANCE instance, int cursorId);
 // Shows `cursor` over the window that has the mouse (or the capture); answers the
 // previous cursor.

@@ -89,6 +89,7 @@ void ReleaseWindow(const std::shared_ptr<WindowRecord>& record) {
   record->edit.reset();
   record->tooltip.reset();
   record->hostSlot.reset();
+  ForgetDropTarget(window);
   if (record->role == NativeRole::TopLevel) Backend().DestroyNativeWindow(window);
   std::erase_if(record->thread->timers,
                 [window](const TimerRecord& t) { return t.window == window; });
@@ -329,6 +330,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (focus == window || IsChild(window, focus)) SetFocus(nullptr);
   }
   if (NativeChild* widget = record->NativeChildWidget()) widget->SetEnabled(enable != 0);
+  if (record->role == NativeRole::TopLevel)
+    Backend().SetNativeStyles(window, record->style, record->exStyle);
   CallProcedure(record, WM_ENABLE, enable ? 1 : 0, 0);
   return wasDisabled;
 }

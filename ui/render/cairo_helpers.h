@@ -36,6 +36,25 @@ inline void SetSourceOpaque(cairo_t* cr, uint32_t argb) {
   cairo_set_source_rgb(cr, RedOf(argb) / 255.0, GreenOf(argb) / 255.0, BlueOf(argb) / 255.0);
 }
 
+// A coordinate sum made in 64 bits, saturated to the 32-bit range.
+inline int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN
+                                                : (value > INT32_MAX ? INT32_MAX : value));
+}
+
+// cairo keeps coordinates in 24.8 fixed point and cannot place anything much beyond 8
+// million pixels out; the render engine draws nothing past this limit.
+inline constexpr int64_t kCairoCoordinateLimit = int64_t{1} << 22;
+
+inline bool IsWithinCairoRange(int64_t coordinate) {
+  return coordinate >= -kCairoCoordinateLimit && coordinate <= kCairoCoordinateLimit;
+}
+
+inline bool IsWithinCairoRange(const RECT& r) {
+  return IsWithinCairoRange(r.left) && IsWithinCairoRange(r.top) && IsWithinCairoRange(r.right) &&
+         IsWithinCairoRange(r.bottom);
+}
+
 inline void AddRectPath(cairo_t* cr, const RECT& r) {
   cairo_rectangle(cr, r.left, r.top, WidthOf(r), HeightOf(r));
 }

@@ -60,7 +60,8 @@ std::unique_ptr<FontInfo> FontInfo::Create(const UIChar* face, int size, bool bo
   auto font = std::make_unique<FontInfo>();
   font->face = (face != nullptr && *face != 0) ? face : kDefaultFontFace;
   font->size = size;
-  font->pixelSize = pixelSize > 0 ? pixelSize : (size > 0 ? size : kDefaultFontSize);
+  font->pixelSize =
+      std::min(pixelSize > 0 ? pixelSize : (size > 0 ? size : kDefaultFontSize), kMaxFontPixelSize);
   font->bold = bold;
   font->underline = underline;
   font->italic = italic;
@@ -73,6 +74,10 @@ std::unique_ptr<FontInfo> FontInfo::Create(const UIChar* face, int size, bool bo
                                     bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(font->description,
                                    italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  const LOGFONTW logFont =
+      MakeLogFont(std::wstring_view(font->face.Data(), static_cast<size_t>(font->face.Length())),
+                  font->pixelSize, bold, underline, italic);
+  font->handle.reset(CreateFontIndirectW(&logFont));
   font->metrics = Measure(font->description, font->pixelSize, italic);
   return font;
 }

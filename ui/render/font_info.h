@@ -8,12 +8,15 @@
 #include <memory>
 
 #include "ui/core/ui_string.h"
+#include "ui/platform/gdi_fonts.h"
 
 namespace Nimbo {
 
 // The face and pixel size of the default GUI font: a sans face that covers Chinese.
 inline constexpr const UIChar* kDefaultFontFace = L"Noto Sans CJK SC";
 inline constexpr int kDefaultFontSize = 12;
+// The largest pixel size a font is drawn at; larger requests get this size.
+inline constexpr int kMaxFontPixelSize = 1024;
 
 struct TextMetrics {
   int32_t height = 0;  // ascent + descent
@@ -32,12 +35,17 @@ struct FontInfo {
   FontInfo& operator=(const FontInfo&) = delete;
 
   // A font of `face` (null or empty: the default face) drawn `pixelSize` pixels high
-  // (0: `size` pixels; a size that is not positive: the default size). `size` is kept
-  // as given, in 96-DPI units. Metrics are measured at once.
+  // (0: `size` pixels; a size that is not positive: the default size; at most
+  // kMaxFontPixelSize). `size` is kept as given, in 96-DPI units. Metrics are measured
+  // at once.
   static std::unique_ptr<FontInfo> Create(const UIChar* face, int size, bool bold, bool underline,
                                           bool italic, int pixelSize = 0);
 
   PangoFontDescription* description = nullptr;  // owned
+  // The font object of this record (its LOGFONT: face, height -pixelSize, weight,
+  // italic, underline), for those that pass fonts as HFONT: font tables find a record
+  // by it, native children get it with WM_SETFONT. Deleted with the record.
+  UniqueFont handle;
   CUIString face;
   int32_t size = 0;
   int32_t pixelSize = 0;

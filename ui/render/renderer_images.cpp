@@ -1,5 +1,6 @@
 // Image loading and drawing described images.
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/core/resource_index.h"
 #include "ui/core/skin_files.h"
@@ -72,9 +73,11 @@ bool CRenderer::DrawDescription(Canvas* dc, IRenderResources* resources, const R
   RECT dest = item;
   const RECT& offset = description->dest;
   if (!IsZeroRect(offset)) {
-    dest = {item.left + offset.left, item.top + offset.top,
-            std::min(item.left + offset.right, item.right),
-            std::min(item.top + offset.bottom, item.bottom)};
+    // Offsets from the skin may be anything; the sums saturate instead of wrapping.
+    auto add = [](int32_t base, int32_t offset) { return ClampToInt32(int64_t{base} + offset); };
+    dest = {add(item.left, offset.left), add(item.top, offset.top),
+            std::min(add(item.left, offset.right), item.right),
+            std::min(add(item.top, offset.bottom), item.bottom)};
   }
   return DrawImageRecord(*dc, *resources, item, paint, *description, dest, module);
 }

@@ -141,8 +141,16 @@ void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& de
   const RECT bounds{0, 0, cairo_image_surface_get_width(bitmap),
                     cairo_image_surface_get_height(bitmap)};
   if (!IntersectRects(part, grid.source, bounds)) return;
+  // Far off any canvas, a destination draws nothing; corners from the skin are bounded so
+  // that the pieces' edges stay in range.
+  if (!IsWithinCairoRange(dest)) return;
   const RECT& rc = dest;
-  const RECT& c = grid.corner;
+  auto bound = [](int32_t corner) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(corner, -kCairoCoordinateLimit, kCairoCoordinateLimit));
+  };
+  const RECT c{bound(grid.corner.left), bound(grid.corner.top), bound(grid.corner.right),
+               bound(grid.corner.bottom)};
   const bool blend = grid.alpha || grid.fade < 255;
   PiecePainter painter(dc.Cairo(), bitmap, blend, grid.fade);
 

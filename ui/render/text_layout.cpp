@@ -1,5 +1,8 @@
 #include "ui/render/text_layout.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/font_info.h"
 
@@ -118,6 +121,24 @@ int TextRunPainter::Measure(const UIChar* text, int length) {
   PangoRectangle logical;
   pango_layout_get_extents(layout_, nullptr, &logical);
   return PangoToPixels(logical.width);
+}
+
+int TextRunPainter::CountWithin(const UIChar* text, int length, int width) {
+  if (layout_ == nullptr || length <= 0 || width < 0) return 0;
+  std::vector<int> offsets;
+  const std::string utf8 = ToUtf8(text, length, &offsets);
+  pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  if (PangoToPixels(logical.width) <= width) return length;
+  int index = 0;
+  int trailing = 0;
+  pango_layout_line_x_to_index(pango_layout_get_line_readonly(layout_, 0),
+                               std::min(width, INT_MAX / PANGO_SCALE) * PANGO_SCALE, &index,
+                               &trailing);
+  // The character that starts at (or holds) that byte.
+  const auto after = std::upper_bound(offsets.begin(), offsets.end(), index);
+  return static_cast<int>(after - offsets.begin()) - 1;
 }
 
 void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int length, DWORD color,

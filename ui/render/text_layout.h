@@ -51,6 +51,10 @@ class TextRunPainter {
 
   // Width in pixels of `length` characters of `text` on one line.
   int Measure(const UIChar* text, int length);
+  // How many leading characters of `text` end within `width` pixels when all `length`
+  // are laid out on one line: `length` when they all fit, else the first character of
+  // the cluster that crosses `width`. One layout, however long the text.
+  int CountWithin(const UIChar* text, int length, int width);
   // Draws them with the cell's top-left corner at (x, top) in an opaque colour; with
   // `background`, the cell (width × font height) is filled with it first.
   void Draw(cairo_t* cr, int x, int top, const UIChar* text, int length, DWORD color,

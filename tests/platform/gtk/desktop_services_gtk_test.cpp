@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
 #include "ui/platform/shell.h"
 
 namespace Nimbo::testing {
@@ -17,41 +19,36 @@ namespace fs = std::filesystem;
 
 // A private home whose default handler for "nimbo-test:" links records the link it is
 // given. GLib reads the XDG folders once per process, so it is set up before any test
-// starts, and removed when the process ends.
+// starts; the folder goes and the variables come back when the process ends.
 class LinkHandlerHome {
  public:
-  LinkHandlerHome() {
-    char pattern[] = "/tmp/nimbo-desktop-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    path_ = pattern;
-    fs::create_directories(path_ / "data/applications");
-    fs::create_directories(path_ / "config");
-    const fs::path recorder = path_ / "record-link";
-    const std::string part = (path_ / "opened.part").string();
+  LinkHandlerHome()
+      : dataHome_("XDG_DATA_HOME", (Path() / "data").c_str()),
+        configHome_("XDG_CONFIG_HOME", (Path() / "config").c_str()) {
+    fs::create_directories(Path() / "data/applications");
+    fs::create_directories(Path() / "config");
+    const fs::path recorder = Path() / "record-link";
+    const std::string part = (Path() / "opened.part").string();
     std::ofstream(recorder) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << part << "\" && mv \"" << part
                             << "\" \"" << Opened().string() << "\"\n";
     chmod(recorder.c_str(), 0755);
-    std::ofstream(path_ / "data/applications/nimbo-test-handler.desktop")
+    std::ofstream(Path() / "data/applications/nimbo-test-handler.desktop")
         << "[Desktop Entry]\nType=Application\nName=Nimbo test links\nNoDisplay=true\nExec="
         << recorder.string() << " %u\nMimeType=x-scheme-handler/nimbo-test;\n";
-    std::ofstream(path_ / "config/mimeapps.list")
+    std::ofstream(Path() / "config/mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/nimbo-test=nimbo-test-handler.desktop\n";
-    setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
-  }
-  ~LinkHandlerHome() {
-    if (!path_.empty()) fs::remove_all(path_);
   }
   LinkHandlerHome(const LinkHandlerHome&) = delete;
   LinkHandlerHome& operator=(const LinkHandlerHome&) = delete;
 
-  bool Ready() const { return !path_.empty(); }
-  const fs::path& Path() const { return path_; }
+  const fs::path& Path() const { return folder_.Root(); }
   // Where the handler writes the link it was given.
-  fs::path Opened() const { return path_ / "opened"; }
+  fs::path Opened() const { return Path() / "opened"; }
 
  private:
-  fs::path path_;
+  test_support::TempFolder folder_;
+  test_support::ScopedEnvironmentVariable dataHome_;
+  test_support::ScopedEnvironmentVariable configHome_;
 };
 
 const LinkHandlerHome kLinkHome;
@@ -59,7 +56,6 @@ const LinkHandlerHome kLinkHome;
 class DesktopServicesTest : public DesktopTest {};
 
 TEST_F(DesktopServicesTest, LinkGoesToTheDefaultHandlerUntouched) {
-  ASSERT_TRUE(kLinkHome.Ready());
   const fs::path opened = kLinkHome.Opened();
   fs::remove(opened);
   // Quotes, separators and a command substitution mean nothing to a handler that no

@@ -37,11 +37,12 @@ struct CursorName {
 };
 
 constexpr CursorName kCursorNames[] = {
-    {IDC_ARROW, "default"},        {IDC_IBEAM, "text"},       {IDC_WAIT, "wait"},
-    {IDC_CROSS, "crosshair"},      {IDC_UPARROW, "default"},  {IDC_SIZENWSE, "nwse-resize"},
-    {IDC_SIZENESW, "nesw-resize"}, {IDC_SIZEWE, "ew-resize"}, {IDC_SIZENS, "ns-resize"},
-    {IDC_SIZEALL, "move"},         {IDC_NO, "not-allowed"},   {IDC_HAND, "pointer"},
-    {IDC_APPSTARTING, "progress"}, {IDC_HELP, "help"},
+    {IDC_ARROW, "default"},    {IDC_IBEAM, "text"},           {IDC_WAIT, "wait"},
+    {IDC_CROSS, "crosshair"},  {IDC_UPARROW, "default"},      {IDC_SIZE, "move"},
+    {IDC_ICON, "default"},     {IDC_SIZENWSE, "nwse-resize"}, {IDC_SIZENESW, "nesw-resize"},
+    {IDC_SIZEWE, "ew-resize"}, {IDC_SIZENS, "ns-resize"},     {IDC_SIZEALL, "move"},
+    {IDC_NO, "not-allowed"},   {IDC_HAND, "pointer"},         {IDC_APPSTARTING, "progress"},
+    {IDC_HELP, "help"},
 };
 
 }  // namespace

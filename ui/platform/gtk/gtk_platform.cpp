@@ -2,6 +2,7 @@
 
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/gtk/gtk_desktop.h"
+#include "ui/platform/gtk/gtk_drag_source.h"
 #include "ui/platform/gtk/gtk_host_slot.h"
 #include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_native_tooltip.h"
@@ -89,11 +90,14 @@ GtkPlatform::~GtkPlatform() {
   if (moveSizeWatch_ != 0) g_source_remove(moveSizeWatch_);
   SetNativeCapture(nullptr);
   windows_.clear();
+  if (lastPress_ != nullptr) gdk_event_free(lastPress_);
 }
 
-void GtkPlatform::NoteButtonPress(guint button, guint32 time) {
-  lastPressButton_ = button;
-  lastPressTime_ = time;
+void GtkPlatform::NoteButtonPress(const GdkEventButton* event) {
+  lastPressButton_ = event->button;
+  lastPressTime_ = event->time;
+  if (lastPress_ != nullptr) gdk_event_free(lastPress_);
+  lastPress_ = gdk_event_copy(reinterpret_cast<const GdkEvent*>(event));
 }
 
 void GtkPlatform::ContinuePendingMove(HWND window, int xRoot, int yRoot) {
@@ -278,6 +282,19 @@ POINT GtkPlatform::CursorPosition() const {
   gint y = 0;
   gdk_device_get_position(Pointer(), nullptr, &x, &y);
   return POINT{x, y};
+}
+
+void GtkPlatform::SetNativeDropTarget(HWND window, bool enabled) {
+  if (GtkTopLevel* top = TopLevelOf(window)) top->SetDropTarget(enabled);
+}
+
+DWORD GtkPlatform::RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) {
+  GtkTopLevel* top = TopLevelOf(window);
+  if (top == nullptr || top->NativeWindow() == nullptr) return DROPEFFECT_NONE;
+  // The drag takes the pointer: no window move may start from the same press.
+  pendingMoveWindow_ = nullptr;
+  SetNativeCapture(nullptr);
+  return GtkDragSource::Run(GTK_WIDGET(top->Window()), lastPress_, context_, picture, allowed);
 }
 
 std::unique_ptr<NativeEdit> GtkPlatform::CreateNativeEdit(HWND edit, HWND host) {

@@ -27,8 +27,8 @@ class GtkPlatform final : public PlatformBackend {
 
   // --- Services for the native windows and widgets ---
   PlatformEventSink& Sink() const { return *sink_; }
-  // Remembers the button press a move or resize may start from.
-  void NoteButtonPress(guint button, guint32 time);
+  // Remembers the button press a move, resize or drag may start from.
+  void NoteButtonPress(const GdkEventButton* event);
   // A press on a caption becomes a window-manager move only once the pointer is dragged
   // past the drag threshold, so that the window manager never takes the second click of
   // a double click on the caption. Called with every pointer motion over `window`.
@@ -73,6 +73,8 @@ class GtkPlatform final : public PlatformBackend {
   void SetNativeCapture(HWND window) override;
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
   POINT CursorPosition() const override;
+  void SetNativeDropTarget(HWND window, bool enabled) override;
+  DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
 
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
@@ -100,6 +102,7 @@ class GtkPlatform final : public PlatformBackend {
   HWND captureWindow_ = nullptr;
   guint lastPressButton_ = 1;
   guint32 lastPressTime_ = GDK_CURRENT_TIME;
+  GdkEvent* lastPress_ = nullptr;  // a copy of the press event, owned
   HWND moveSizeWindow_ = nullptr;
   HWND pendingMoveWindow_ = nullptr;  // a caption press not dragged yet
   POINT pendingMoveStart_;

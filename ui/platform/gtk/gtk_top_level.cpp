@@ -82,6 +82,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
 }
 
 GtkTopLevel::~GtkTopLevel() {
+  dropTarget_.reset();
   g_signal_handlers_disconnect_by_data(inputMethod_.get(), this);
   g_signal_handlers_disconnect_by_data(overlay_, this);
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
@@ -205,6 +206,14 @@ void GtkTopLevel::SetTrackingLimits(const MINMAXINFO& limits) {
   geometry.max_height = std::max(geometry.min_height, static_cast<int>(limits.ptMaxTrackSize.y));
   gtk_window_set_geometry_hints(Window(), nullptr, &geometry,
                                 static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+void GtkTopLevel::SetDropTarget(bool enabled) {
+  if (!enabled) {
+    dropTarget_.reset();
+  } else if (dropTarget_ == nullptr) {
+    dropTarget_ = std::make_unique<GtkDropTarget>(platform_.Sink(), window_, widget_.get());
+  }
 }
 
 void GtkTopLevel::SetPerPixelAlpha(bool perPixelAlpha) {
@@ -376,7 +385,7 @@ gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
   if (MouseKeyOfButton(event->button) == 0) return FALSE;
   const bool press = event->type == GDK_BUTTON_PRESS;
-  if (press) top.platform_.NoteButtonPress(event->button, event->time);
+  if (press) top.platform_.NoteButtonPress(event);
   top.ReportMouse(press ? MouseInput::Action::Press : MouseInput::Action::Release, event->button,
                   event->x_root, event->y_root, event->state, 0);
   return TRUE;

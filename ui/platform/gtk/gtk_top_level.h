@@ -6,11 +6,13 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ui/platform/gobject_ptr.h"
+#include "ui/platform/gtk/gtk_drop_target.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -53,6 +55,8 @@ class GtkTopLevel {
   // The RGBA visual, so that the compositor blends the surface's alpha; otherwise the
   // system visual and an opaque window.
   void SetPerPixelAlpha(bool perPixelAlpha);
+  // Takes drops of pictures and files, or stops taking them.
+  void SetDropTarget(bool enabled);
 
  private:
   bool IsLayered() const;
@@ -108,6 +112,7 @@ class GtkTopLevel {
   CairoSurfacePtr surface_;
   double wheelRemainder_ = 0;
   std::set<guint16> keysDown_;
+  std::unique_ptr<GtkDropTarget> dropTarget_;
 };
 
 }  // namespace Nimbo

@@ -596,6 +596,31 @@ void HeadlessBackend::PresentNative(HWND window, cairo_surface_t* surface, const
   ++native.state.presentCount;
 }
 
+void HeadlessBackend::SetNativeDropTarget(HWND window, bool enabled) {
+  if (auto it = windows_.find(window); it != windows_.end()) it->second.state.dropTarget = enabled;
+}
+
+DWORD HeadlessBackend::RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) {
+  drags_.push_back(DragRecord{window, picture, allowed});
+  return dragAnswer_;
+}
+
+DWORD HeadlessBackend::InjectDrop(HWND window, POINT screen, const DropData& data, DWORD allowed,
+                                  DWORD keyState) {
+  auto it = windows_.find(window);
+  const DropOffer offer{!data.bitmap.IsEmpty(), !data.files.empty()};
+  if (it == windows_.end() || !it->second.state.dropTarget || (!offer.bitmap && !offer.files))
+    return DROPEFFECT_NONE;
+  pointer_ = screen;
+  DWORD effect = sink_->OnDragEnter(window, offer, keyState, screen, allowed);
+  if (effect != DROPEFFECT_NONE) effect = sink_->OnDragOver(window, keyState, screen, allowed);
+  if (effect == DROPEFFECT_NONE) {
+    sink_->OnDragLeave(window);
+    return DROPEFFECT_NONE;
+  }
+  return sink_->OnDrop(window, data, keyState, screen, allowed);
+}
+
 void HeadlessBackend::SetNativeCursor(HWND window, int cursorId) {
   if (auto it = windows_.find(window); it != windows_.end()) it->second.state.cursor = cursorId;
 }

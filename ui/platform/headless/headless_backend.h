@@ -36,6 +36,7 @@ class HeadlessBackend final : public PlatformBackend {
     std::vector<RECT> shape;
     int cursor = 0;
     int presentCount = 0;
+    bool dropTarget = false;
   };
 
   struct EditState {
@@ -69,6 +70,13 @@ class HeadlessBackend final : public PlatformBackend {
     HWND host = nullptr;
     RECT bounds;
     bool visible = false;
+  };
+
+  // A drag started from a window (DoDragDrop).
+  struct DragRecord {
+    HWND window = nullptr;
+    DragDropBitmap picture;
+    DWORD allowed = 0;
   };
 
   struct MessageBoxRecord {
@@ -127,6 +135,17 @@ class HeadlessBackend final : public PlatformBackend {
   void Activate(HWND window);
   void Deactivate(HWND window);
 
+  // --- Drag and drop ---
+  // A drag of `data` entering a drop target window at `screen`, moving once and dropped
+  // there (or left, when the window refuses it). Answers the effect of the drop;
+  // DROPEFFECT_NONE for a window that is no drop target or data that offers nothing.
+  DWORD InjectDrop(HWND window, POINT screen, const DropData& data,
+                   DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
+                   DWORD keyState = 0);
+  // What a drag started from a window answers (default DROPEFFECT_NONE: nothing took it).
+  void SetDragAnswer(DWORD effect) { dragAnswer_ = effect; }
+  std::vector<DragRecord> Drags() const { return drags_; }
+
   // Translates and dispatches queued messages of the calling thread until none is left
   // (timers not yet due stay). Stops at WM_QUIT, which it posts again; answers the
   // number of messages dispatched.
@@ -176,6 +195,8 @@ class HeadlessBackend final : public PlatformBackend {
   void SetNativeCapture(HWND window) override;
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
   POINT CursorPosition() const override;
+  void SetNativeDropTarget(HWND window, bool enabled) override;
+  DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
   std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
@@ -227,6 +248,8 @@ class HeadlessBackend final : public PlatformBackend {
   std::vector<std::string> openedUris_;
   std::vector<MessageBoxRecord> messageBoxes_;
   int messageBoxAnswer_ = 1;
+  std::vector<DragRecord> drags_;
+  DWORD dragAnswer_ = DROPEFFECT_NONE;
 };
 
 }  // namespace Nimbo

@@ -1,24 +1,22 @@
-#include "tests/openplatform/copy_test_environment.h"
-
-#include <stdlib.h>
+#include "tests/app/copy_test_environment.h"
 
 #include <fstream>
 
 #include "app/openplatform/share_token.h"
 #include "app/settings.h"
-#include "tests/openplatform/gbk_texts.h"
+#include "tests/app/gbk_texts.h"
 #include "tools/demo-server/sample_catalogue.h"
 
 namespace lumo {
 
 namespace fs = std::filesystem;
 
-CopyTestEnvironment::CopyTestEnvironment() {
+CopyTestEnvironment::CopyTestEnvironment()
+    : config_("LUMO_CONFIG", (folder_.Root() / "lumo.conf").c_str()) {
   // The demo server reads the same file, so both agree on the keys.
   fs::path config = folder_.Root() / "lumo.conf";
   std::ofstream(config) << "picture_cache=" << (folder_.Root() / "cache" / "imgs").string()
                         << "/\n";
-  ::setenv("LUMO_CONFIG", config.c_str(), 1);
   server_ = std::make_unique<testing::DemoServer>();
   std::ofstream(config, std::ios::app) << "top_gateway_url=" << server_->GatewayUrl() << "\n";
   catalog_ = std::make_unique<CHaoDanCatalog>(AppSettings().affiliatePid, server_->CatalogueUrl());

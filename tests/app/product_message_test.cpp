@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/product_actions.h"
-#include "tests/openplatform/gbk_texts.h"
+#include "tests/app/gbk_texts.h"
 
 namespace lumo {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/openplatform/self_signed_certificate.h"
+#include "tests/support/self_signed_certificate.h"
 
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>

@@ -7,7 +7,7 @@
 
 #include "app/app_messages.h"
 #include "app/product_actions.h"
-#include "tests/openplatform/copy_test_environment.h"
+#include "tests/app/copy_test_environment.h"
 #include "tests/platform/gtk/desktop_fixture.h"
 
 namespace lumo {

@@ -10,13 +10,15 @@
 #include "app/catalog.h"
 #include "app/product.h"
 #include "tests/app/demo_server_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumo {
 
 class CopyTestEnvironment {
  public:
-  // Sets LUMO_CONFIG before anything reads the settings, so build it first thing.
+  // Sets LUMO_CONFIG before anything reads the settings, so build it first thing; the
+  // variable is restored when the environment goes.
   CopyTestEnvironment();
   ~CopyTestEnvironment();
   CopyTestEnvironment(const CopyTestEnvironment&) = delete;
@@ -43,6 +45,7 @@ class CopyTestEnvironment {
 
  private:
   test_support::TempFolder folder_;  // outlives the server, which reads its settings file
+  test_support::ScopedEnvironmentVariable config_;  // LUMO_CONFIG, the file in folder_
   std::unique_ptr<testing::DemoServer> server_;
   std::unique_ptr<CHaoDanCatalog> catalog_;
 };

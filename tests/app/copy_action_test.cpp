@@ -15,8 +15,8 @@
 #include "app/app_messages.h"
 #include "app/http.h"
 #include "app/product_actions.h"
-#include "tests/openplatform/copy_test_environment.h"
-#include "tests/openplatform/gbk_texts.h"
+#include "tests/app/copy_test_environment.h"
+#include "tests/app/gbk_texts.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
@@ -165,14 +165,50 @@ TEST_F(CopyActionTest, AnItemIdThatIsNotADecimalIdMakesNoFile) {
   EXPECT_EQ(FilesUnder(env_->Root()), std::vector<fs::path>{env_->Root() / "lumo.conf"});
 }
 
-TEST_F(CopyActionTest, TwoCopiesOfOneProductAtOnceBothEnd) {
+TEST_F(CopyActionTest, TwoFirstCopiesOfOneProductAtOnceBothSucceed) {
+  // Both make the picture cache, download the one file and take the clipboard at once.
+  for (int round = 0; round < 5; ++round) {
+    fs::remove_all(env_->Root() / "cache");
+    Product p = env_->SampleProduct();
+    std::string message = CopyTestEnvironment::Message(p);
+    int publications = backend_->ClipboardPublications();
+    copiesDone_ = 0;
+    env_->Catalog().CopyProduct(window_, message);
+    env_->Catalog().CopyProduct(window_, message);
+    ASSERT_TRUE(WaitForCopies(2));
+    EXPECT_EQ(backend_->ClipboardPublications(), publications + 2) << "round " << round;
+    EXPECT_EQ(QQClipboard(), env_->SampleClipboardBlock());
+    EXPECT_EQ(ReadFile(env_->PictureFile(p)), HttpGetText(p.picUrl, nullptr, 0).value_or(""));
+    EXPECT_EQ(FilesUnder(env_->Root() / "cache").size(), 1u) << "no partial file left behind";
+  }
+}
+
+TEST_F(CopyActionTest, ACopyWaitsForAClipboardAnotherThreadHolds) {
   Product p = env_->SampleProduct();
-  std::string message = CopyTestEnvironment::Message(p);
-  env_->Catalog().CopyProduct(window_, message);
-  env_->Catalog().CopyProduct(window_, message);
-  ASSERT_TRUE(WaitForCopies(2));
+  ASSERT_TRUE(Nimbo::OpenClipboard(nullptr));
+  copiesDone_ = 0;
+  env_->Catalog().CopyProduct(window_, CopyTestEnvironment::Message(p));
+  // Long enough for the worker to reach the clipboard, well within its patience.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Nimbo::CloseClipboard();
+  ASSERT_TRUE(WaitForCopies(1));
   EXPECT_EQ(QQClipboard(), env_->SampleClipboardBlock());
-  EXPECT_EQ(ReadFile(env_->PictureFile(p)), HttpGetText(p.picUrl, nullptr, 0).value_or(""));
+}
+
+TEST_F(CopyActionTest, AFailedDownloadKeepsThePictureSavedBefore) {
+  Product p = env_->SampleProduct();
+  ASSERT_TRUE(Copy(p));
+  std::string saved = ReadFile(env_->PictureFile(p));
+  ASSERT_FALSE(saved.empty());
+  PutSentinelOnClipboard();
+  for (const char* fault : {"close", "truncate"}) {
+    Product broken = p;
+    broken.picUrl += std::string("?fault=") + fault;
+    ASSERT_TRUE(Copy(broken)) << fault;
+    EXPECT_EQ(ReadFile(env_->PictureFile(p)), saved) << fault;
+    EXPECT_TRUE(SentinelStillThere()) << fault;
+  }
+  EXPECT_EQ(FilesUnder(env_->Root() / "cache").size(), 1u) << "no partial file left behind";
 }
 
 }  // namespace

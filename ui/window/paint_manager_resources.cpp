@@ -1,0 +1,452 @@
+// CPaintManagerUI, resources: fonts, images, draw descriptions, default attribute lists,
+// styles, colours and option groups, per window and shared by the process.
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+#include "ui/controls/control.h"
+#include "ui/core/skin_files.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/renderer.h"
+#include "ui/window/paint_manager.h"
+#include "ui/window/paint_manager_tables.h"
+
+namespace Nimbo {
+namespace {
+
+constexpr int kTableBuckets = 83;
+constexpr int kMarkupFontId = 30000;
+constexpr int kMaxFaceLength = 31;
+
+struct HslShift {
+  bool used = false;
+  short hue = 180;
+  short saturation = 100;
+  short lightness = 100;
+};
+
+HslShift& Hsl() {
+  static HslShift shift;
+  return shift;
+}
+
+CUIString FontKey(int id) {
+  CUIString key;
+  key.Format(L"%d", id);
+  return key;
+}
+
+template <typename T>
+void DeleteValues(CStringPtrMap& map) {
+  for (int i = 0; const UIChar* key = map.KeyAt(i); ++i) {
+    delete static_cast<T*>(map.Lookup(key, false));
+  }
+  map.RemoveAll();
+}
+
+// Replaces the value under key, deleting the old one; false (and the value deleted) when
+// the table refuses it.
+template <typename T>
+bool Replace(CStringPtrMap& map, const UIChar* key, T* value) {
+  if (auto* old = static_cast<T*>(map.Lookup(key, false))) {
+    map.Remove(key);
+    delete old;
+  }
+  if (!map.Insert(key, value)) {
+    delete value;
+    return false;
+  }
+  return true;
+}
+
+void ApplyHsl(ImageEntry& entry) {
+  const HslShift& shift = Hsl();
+  ImageInfo& image = *entry.image;
+  if (!shift.used || entry.original.empty()) return;
+  cairo_surface_flush(image.bitmap);
+  auto* data = cairo_image_surface_get_data(image.bitmap);
+  const int stride = cairo_image_surface_get_stride(image.bitmap);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      row[x] = CRenderer::ShiftColorHsl(entry.original[static_cast<size_t>(y) * image.width + x],
+                                        shift.hue, shift.saturation, shift.lightness);
+    }
+  }
+  cairo_surface_mark_dirty(image.bitmap);
+}
+
+void KeepOriginal(ImageEntry& entry) {
+  ImageInfo& image = *entry.image;
+  cairo_surface_flush(image.bitmap);
+  const auto* data = cairo_image_surface_get_data(image.bitmap);
+  const int stride = cairo_image_surface_get_stride(image.bitmap);
+  entry.original.resize(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(&entry.original[static_cast<size_t>(y) * image.width],
+                data + static_cast<size_t>(y) * stride, static_cast<size_t>(image.width) * 4);
+  }
+}
+
+}  // namespace
+
+// ---- Tables ---------------------------------------------------------------------------
+
+CPaintManagerUI::ResourceTables::ResourceTables()
+    : fonts(kTableBuckets),
+      images(kTableBuckets),
+      defaultAttributes(kTableBuckets),
+      styles(kTableBuckets),
+      drawDescriptions(kTableBuckets) {}
+
+CPaintManagerUI::ResourceTables::~ResourceTables() {
+  ClearFonts();
+  ClearImages();
+  ClearDefaultAttributes();
+  ClearStyles();
+  ClearDrawDescriptions();
+}
+
+void CPaintManagerUI::ResourceTables::ClearFonts() {
+  DeleteValues<ManagedFont>(fonts);
+}
+
+void CPaintManagerUI::ResourceTables::ClearImages() {
+  DeleteValues<ImageEntry>(images);
+}
+
+void CPaintManagerUI::ResourceTables::ClearDefaultAttributes() {
+  DeleteValues<CUIString>(defaultAttributes);
+}
+
+void CPaintManagerUI::ResourceTables::ClearStyles() {
+  DeleteValues<CUIString>(styles);
+}
+
+void CPaintManagerUI::ResourceTables::ClearDrawDescriptions() {
+  DeleteValues<ImageDescription>(drawDescriptions);
+}
+
+CPaintManagerUI::SharedResources::SharedResources()
+    : colors{0xFFA7A6AA, 0xFF000000, 0xFF0000FF, 0xFFD3215F, 0xFFBAE4FF} {
+  defaultFont.info = FontInfo::Create(kDefaultFontFace, kDefaultFontSize, false, false, false);
+  if (defaultFont.info) {
+    char* text = pango_font_description_to_string(defaultFont.info->description);
+    defaultFont.handle.pangoDescription = text;
+    g_free(text);
+  }
+}
+
+CPaintManagerUI::SharedResources& CPaintManagerUI::Shared() {
+  static SharedResources shared;
+  return shared;
+}
+
+CPaintManagerUI::ResourceTables& CPaintManagerUI::TablesFor(bool shared) {
+  return (shared || forceShared_) ? Shared().tables : *tables_;
+}
+
+// ---- Fonts ----------------------------------------------------------------------------
+
+ManagedFont* CPaintManagerUI::MakeFont(const UIChar* face, int size, bool bold, bool underline,
+                                       bool italic) {
+  CUIString faceName;
+  if (face && *face) faceName.Assign(face, std::min<int>(kMaxFaceLength, std::wcslen(face)));
+  const int pixels = DpiScaleHelper()->Scale(size);
+  auto info = FontInfo::Create(faceName.Data(), size, bold, underline, italic, pixels);
+  if (!info || !info->description) return nullptr;
+  auto* font = new ManagedFont;
+  font->info = std::move(info);
+  char* text = pango_font_description_to_string(font->info->description);
+  font->handle.pangoDescription = text;
+  g_free(text);
+  return font;
+}
+
+void CPaintManagerUI::SetWindowDefaultFont(const UIChar* face, int size, bool bold, bool underline,
+                                           bool italic, bool shared) {
+  ManagedFont* font = MakeFont(face, size, bold, underline, italic);
+  if (!font) return;
+  ManagedFont& target = shared ? Shared().defaultFont : defaultFont_;
+  // Controls may hold the old default's record while painting: keep it until the end.
+  if (target.info) {
+    auto old = std::make_unique<ManagedFont>();
+    old->info = std::move(target.info);
+    old->handle = target.handle;
+    if (!shared) retiredFonts_.push_back(std::move(old));
+  }
+  target.info = std::move(font->info);
+  target.handle = font->handle;
+  delete font;
+}
+
+HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool bold, bool underline,
+                                    bool italic, bool shared) {
+  ManagedFont* font = MakeFont(face, size, bold, underline, italic);
+  if (!font) return nullptr;
+  const CUIString key = FontKey(id);
+  if (!Replace(TablesFor(shared).fonts, key.Data(), font)) return nullptr;
+  return &font->handle;
+}
+
+ManagedFont* CPaintManagerUI::DefaultFont() {
+  return (defaultFont_.info && !defaultFont_.info->face.IsEmpty()) ? &defaultFont_
+                                                                   : &Shared().defaultFont;
+}
+
+ManagedFont* CPaintManagerUI::FontEntryById(int id) {
+  if (id < 0) return nullptr;
+  const CUIString key = FontKey(id);
+  if (auto* font = static_cast<ManagedFont*>(tables_->fonts.Lookup(key.Data()))) return font;
+  return static_cast<ManagedFont*>(Shared().tables.fonts.Lookup(key.Data()));
+}
+
+HFONT CPaintManagerUI::FontById(int id) {
+  ManagedFont* font = FontEntryById(id);
+  return font ? &font->handle : &DefaultFont()->handle;
+}
+
+const FontInfo* CPaintManagerUI::FontInfoById(int id) {
+  ManagedFont* font = FontEntryById(id);
+  return font ? font->info.get() : DefaultFontInfo();
+}
+
+const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
+  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
+      auto* font = static_cast<ManagedFont*>(table->Lookup(key, false));
+      if (font && &font->handle == handle) return font->info.get();
+    }
+  }
+  return DefaultFontInfo();
+}
+
+const FontInfo* CPaintManagerUI::DefaultFontInfo() {
+  return DefaultFont()->info.get();
+}
+
+HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool underline,
+                                bool italic) {
+  if (!face) face = L"";
+  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
+      auto* font = static_cast<ManagedFont*>(table->Lookup(key, false));
+      if (!font) continue;
+      const FontInfo& info = *font->info;
+      if (info.face == face && info.size == size && info.bold == bold &&
+          info.underline == underline && info.italic == italic) {
+        return &font->handle;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size, bool bold,
+                                                    bool underline, bool italic) {
+  if (HFONT found = FindFont(face, size, bold, underline, italic)) return FontInfoByHandle(found);
+  // Text being laid out still holds the variant registered before: retire it instead of
+  // freeing it.
+  const CUIString key = FontKey(kMarkupFontId);
+  if (auto* old = static_cast<ManagedFont*>(tables_->fonts.Lookup(key.Data(), false))) {
+    tables_->fonts.Remove(key.Data());
+    retiredFonts_.emplace_back(old);
+  }
+  HFONT font = RegisterFont(kMarkupFontId, face, size, bold, underline, italic, false);
+  return font ? FontInfoByHandle(font) : nullptr;
+}
+
+void CPaintManagerUI::ClearFonts(bool shared) {
+  TablesFor(shared).ClearFonts();
+}
+
+bool CPaintManagerUI::LoadFontFile(const UIChar* path) {
+  if (!path || !*path) return false;
+  SkinFileBytes file = ReadSkinFileBytes(path, SkinFileReader::FontFile);
+  return static_cast<bool>(file);
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+const ImageInfo* CPaintManagerUI::ImageByName(const UIChar* name) {
+  if (!name) return nullptr;
+  auto* entry = static_cast<ImageEntry*>(tables_->images.Lookup(name));
+  if (!entry) entry = static_cast<ImageEntry*>(Shared().tables.images.Lookup(name));
+  return entry ? entry->image.get() : nullptr;
+}
+
+const ImageInfo* CPaintManagerUI::RegisterImage(const UIChar* name, const UIChar* type, DWORD mask,
+                                                bool keepOriginal, bool shared, HMODULE module) {
+  if (!name || !*name) return nullptr;
+  std::unique_ptr<ImageInfo> image;
+  if (type && *type) {
+    if (!std::iswdigit(static_cast<wint_t>(name[0]))) return nullptr;
+    image = CRenderer::DecodeImageById(static_cast<int>(std::wcstol(name, nullptr, 10)), type, mask,
+                                       module);
+  } else {
+    image = CRenderer::DecodeImage(name, nullptr, mask, module);
+  }
+  if (!image) return nullptr;
+  image->mask = mask;
+  if (type) image->resType = type;
+  auto* entry = new ImageEntry;
+  entry->image = std::move(image);
+  if (keepOriginal) {
+    entry->image->useHsl = true;
+    KeepOriginal(*entry);
+    ApplyHsl(*entry);
+  }
+  if (!Replace(TablesFor(shared).images, name, entry)) return nullptr;
+  return entry->image.get();
+}
+
+const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                    DWORD mask, bool keepOriginal, HMODULE module) {
+  if (const ImageInfo* image = ImageByName(name)) return image;
+  RegisterImage(name, type, mask, keepOriginal, false, module);
+  return ImageByName(name);
+}
+
+const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                    DWORD mask, HMODULE module) {
+  return ImageByNameOrLoad(name, type, mask, false, module);
+}
+
+void CPaintManagerUI::UnregisterImage(const UIChar* name, bool shared) {
+  if (!name) return;
+  CStringPtrMap& images = TablesFor(shared).images;
+  if (auto* entry = static_cast<ImageEntry*>(images.Lookup(name, false))) {
+    images.Remove(name);
+    delete entry;
+  }
+}
+
+void CPaintManagerUI::ClearImages(bool shared) {
+  TablesFor(shared).ClearImages();
+}
+
+const ImageDescription* CPaintManagerUI::DrawDescriptionFor(const UIChar* image,
+                                                            const UIChar* modify) {
+  CUIString key = image ? image : L"";
+  if (modify) key += modify;
+  if (key.IsEmpty()) return nullptr;
+  if (auto* found = static_cast<ImageDescription*>(tables_->drawDescriptions.Lookup(key.Data()))) {
+    return found;
+  }
+  auto* description = new ImageDescription;
+  CRenderer::ParseImageDescription(*description, image, modify);
+  if (!tables_->drawDescriptions.Insert(key.Data(), description)) {
+    delete description;
+    return nullptr;
+  }
+  return description;
+}
+
+void CPaintManagerUI::ClearDrawDescriptions() {
+  tables_->ClearDrawDescriptions();
+}
+
+// ---- Default attribute lists and styles -----------------------------------------------
+
+const UIChar* CPaintManagerUI::DefaultAttributes(const UIChar* markupName) {
+  if (!markupName) return nullptr;
+  auto* list = static_cast<CUIString*>(tables_->defaultAttributes.Lookup(markupName));
+  if (!list) list = static_cast<CUIString*>(Shared().tables.defaultAttributes.Lookup(markupName));
+  return list ? list->Data() : nullptr;
+}
+
+void CPaintManagerUI::SetDefaultAttributes(const UIChar* markupName, const UIChar* list,
+                                           bool shared) {
+  if (!markupName || !list) return;
+  Replace(TablesFor(shared).defaultAttributes, markupName, new CUIString(list));
+}
+
+void CPaintManagerUI::ClearDefaultAttributes(bool shared) {
+  TablesFor(shared).ClearDefaultAttributes();
+}
+
+const UIChar* CPaintManagerUI::StyleAttributes(const UIChar* name) {
+  if (!name) return nullptr;
+  auto* list = static_cast<CUIString*>(tables_->styles.Lookup(name));
+  if (!list) list = static_cast<CUIString*>(Shared().tables.styles.Lookup(name));
+  return list ? list->Data() : nullptr;
+}
+
+void CPaintManagerUI::AddStyle(const UIChar* name, const UIChar* list, bool shared) {
+  if (!name || !list) return;
+  CStringPtrMap& styles = TablesFor(shared).styles;
+  if (styles.Lookup(name, false)) return;
+  auto* copy = new CUIString(list);
+  if (!styles.Insert(name, copy)) delete copy;
+}
+
+void CPaintManagerUI::ClearStyles(bool shared) {
+  TablesFor(shared).ClearStyles();
+}
+
+// ---- Colours --------------------------------------------------------------------------
+
+void CPaintManagerUI::SetColor(int index, DWORD color, bool shared) {
+  if (shared) {
+    DWORD& sharedColor = Shared().colors[index];
+    if (colors_[index] == sharedColor) colors_[index] = color;
+    sharedColor = color;
+  } else {
+    colors_[index] = color;
+  }
+}
+
+void CPaintManagerUI::SetHsl(bool use, short hue, short saturation, short lightness) {
+  Hsl() = HslShift{use, hue, saturation, lightness};
+}
+
+bool CPaintManagerUI::IsHslUsed() {
+  return Hsl().used;
+}
+
+void CPaintManagerUI::GetHsl(short* hue, short* saturation, short* lightness) {
+  if (hue) *hue = Hsl().hue;
+  if (saturation) *saturation = Hsl().saturation;
+  if (lightness) *lightness = Hsl().lightness;
+}
+
+// ---- Option groups --------------------------------------------------------------------
+
+bool CPaintManagerUI::AddToOptionGroup(const UIChar* group, CControlUI* control) {
+  if (!group) return false;
+  auto* members = static_cast<CPtrVector*>(optionGroups_.Lookup(group));
+  if (members) {
+    if (members->IndexOf(control) >= 0) return false;
+    members->Add(control);
+    return true;
+  }
+  members = new CPtrVector(6);
+  members->Add(control);
+  if (!optionGroups_.Insert(group, members)) {
+    delete members;
+    return false;
+  }
+  return true;
+}
+
+CPtrVector* CPaintManagerUI::OptionGroup(const UIChar* group) {
+  return group ? static_cast<CPtrVector*>(optionGroups_.Lookup(group)) : nullptr;
+}
+
+void CPaintManagerUI::RemoveFromOptionGroup(const UIChar* group, CControlUI* control) {
+  CPtrVector* members = OptionGroup(group);
+  if (!members) return;
+  const int index = members->IndexOf(control);
+  if (index >= 0) members->RemoveAt(index);
+  if (members->IsEmpty()) {
+    optionGroups_.Remove(group);
+    delete members;
+  }
+}
+
+void CPaintManagerUI::ClearOptionGroups() {
+  DeleteValues<CPtrVector>(optionGroups_);
+}
+
+}  // namespace Nimbo
