@@ -1,8 +1,12 @@
 // Nimbo, the skinnable UI framework, in one header: value types, markup and resources,
 // the platform layer (with the headless backend that tests and tools drive windows
-// through), the render engine, the paint manager and the controls. Link `nimbo`.
+// through), the render engine, the paint manager, the controls and the skin builder.
+// Link `nimbo`.
 #pragma once
 
+#include "ui/builder/control_factory.h"
+#include "ui/builder/skin_builder.h"
+#include "ui/builder/tree_interfaces.h"
 #include "ui/controls/control.h"
 #include "ui/controls/delegate_list.h"
 #include "ui/core/geometry.h"
@@ -31,5 +35,9 @@
 #include "ui/render/render_resources.h"
 #include "ui/render/renderer.h"
 #include "ui/window/dpi_scale.h"
+#include "ui/window/drop_shadow.h"
+#include "ui/window/notify_pump.h"
 #include "ui/window/paint_manager.h"
 #include "ui/window/ui_event.h"
+#include "ui/window/window_impl_base.h"
+#include "ui/window/window_wnd.h"

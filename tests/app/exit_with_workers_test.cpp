@@ -5,10 +5,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "app/app_messages.h"
 #include "app/catalog.h"
+#include "app/curl_global.h"
 #include "app/page_request.h"
 #include "app/page_scripts.h"
 #include "app/settings.h"
@@ -35,6 +39,12 @@ Nimbo::LRESULT Procedure(Nimbo::HWND hwnd, Nimbo::UINT message, Nimbo::WPARAM wP
   return 0;
 }
 
+// Detached workers cannot be joined: they have ended when this thread is the only one.
+bool OnlyThreadLeft() {
+  auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return std::distance(tasks, std::filesystem::directory_iterator()) == 1;
+}
+
 // Registered before the singletons are first used, so exit() runs it after their
 // destructors: the worker ends its request while they would be gone.
 void AwaitTheWorker() {
@@ -45,11 +55,17 @@ void AwaitTheWorker() {
       Nimbo::DispatchMessageW(&message);
   }
   if (!answered) std::_Exit(kWorkerNeverAnswered);
+  // The leak checker that runs next would take the per-thread state of a worker still on
+  // its way out for a leak: let it end.
+  while (!OnlyThreadLeft() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Runs in the forked child of the death test: starts a slow page request and exits
 // while it is in flight.
 void ExitWithARequestInFlight(const std::string& config) {
+  // As main() does: libcurl and OpenSSL are set up first, so they are torn down last.
+  EnsureCurlGlobalInit();
   std::atexit(AwaitTheWorker);
   ::setenv("LUMO_CONFIG", config.c_str(), 1);
   Nimbo::HeadlessBackend::Install();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "app/openplatform/share_token.h"
 #include "app/openplatform/top_client.h"
@@ -16,6 +18,16 @@ namespace {
 
 constexpr char kLink[] =
     "https://uland.taobao.com/coupon/edetail?activityId=a1&itemId=42&pid=mm_1_2_3&mt=1";
+
+// Eleven letters and digits between two yen signs (U+FFE5). Checked by hand: GCC 12 with
+// the sanitizers warns inside std::regex.
+bool IsTokenShaped(const std::string& token) {
+  constexpr std::string_view kYen = "\xEF\xBF\xA5";
+  if (token.size() != 2 * kYen.size() + 11 || !token.starts_with(kYen) || !token.ends_with(kYen))
+    return false;
+  return std::all_of(token.begin() + kYen.size(), token.end() - kYen.size(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 class GatewayTest : public ::testing::Test {
  protected:
@@ -53,8 +65,7 @@ testing::DemoServer* GatewayTest::server_ = nullptr;
 TEST_F(GatewayTest, CreatesAShareTokenForTheLink) {
   TopClient client = Client();
   std::string token = CreateShareToken(client, kLink, "", "夏季连衣裙", "99");
-  EXPECT_TRUE(std::regex_match(token, std::regex("\xEF\xBF\xA5[A-Za-z0-9]{11}\xEF\xBF\xA5")))
-      << token;
+  EXPECT_TRUE(IsTokenShaped(token)) << token;
   EXPECT_EQ(CreateShareToken(client, kLink, "", "other text", "99"), token) << "same link";
   EXPECT_NE(CreateShareToken(client, std::string(kLink) + "&x=1", "", "t", "99"), token);
 }

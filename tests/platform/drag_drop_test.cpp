@@ -56,6 +56,27 @@ DragDropBitmap TwoByOne() {
   return DragDropBitmap{2, 1, {0xFF336699u, 0x80402010u}};
 }
 
+TEST(DropEffect, KeysChooseAmongTheAllowedEffects) {
+  constexpr DWORD kAll = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+  const struct {
+    DWORD keys;
+    DWORD allowed;
+    DWORD effect;
+  } cases[] = {
+      {MK_CONTROL, kAll, DROPEFFECT_COPY},
+      {MK_CONTROL | MK_SHIFT, kAll, DROPEFFECT_LINK},
+      {MK_SHIFT, kAll, DROPEFFECT_MOVE},
+      {MK_LBUTTON, kAll, DROPEFFECT_COPY},
+      {0, DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_MOVE},
+      {0, DROPEFFECT_LINK, DROPEFFECT_LINK},
+      {0, DROPEFFECT_NONE, DROPEFFECT_NONE},
+      {MK_SHIFT, DROPEFFECT_COPY, DROPEFFECT_NONE},  // chosen but not allowed
+      {MK_CONTROL, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DropEffectForKeys(c.keys, c.allowed), c.effect) << c.keys << " " << c.allowed;
+}
+
 class DragDropTest : public HeadlessTest {
  protected:
   HWND CreateTarget() {

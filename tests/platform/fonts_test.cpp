@@ -56,6 +56,13 @@ TEST(GdiFonts, LogFontsBecomePangoDescriptions) {
     logFont.lfItalic = c.italic;
     UniqueFont font(CreateFontIndirectW(&logFont));
     EXPECT_EQ(Description(font.get()), c.description);
+    // Pango reads the description back as the same family, size and slant.
+    UniqueFont back(CreateFontFromDescription(c.description));
+    LOGFONTW read;
+    ASSERT_NE(GetObjectW(back.get(), sizeof(read), &read), 0);
+    EXPECT_STREQ(read.lfFaceName, *c.face ? c.face : L"Noto Sans CJK SC") << c.description;
+    EXPECT_EQ(read.lfHeight, c.height == 0 ? -12 : -std::abs(c.height)) << c.description;
+    EXPECT_EQ(read.lfItalic, c.italic) << c.description;
   }
   EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/window/window_test_support.h"
+#include "ui/platform/gdi_fonts.h"
 
 namespace Nimbo::testing {
 namespace {
@@ -26,6 +27,8 @@ TEST_F(ResourcesTest, RegisteringAFontUnderAnIdReplacesTheOldOne) {
   EXPECT_EQ(manager_->FontById(1), first);
   EXPECT_EQ(manager_->FontInfoById(1)->pixelSize, 14);
   HFONT second = manager_->RegisterFont(1, L"DejaVu Sans", 20, true, false, false, false);
+  EXPECT_FALSE(IsFontObject(first)) << "the old handle is deleted";
+  EXPECT_TRUE(IsFontObject(second));
   EXPECT_EQ(manager_->FontById(1), second);
   EXPECT_EQ(manager_->FontInfoById(1)->size, 20);
   EXPECT_EQ(manager_->FontInfoByHandle(second), manager_->FontInfoById(1));
@@ -81,6 +84,12 @@ TEST_F(ResourcesTest, MarkupFontsStayValidWhileFurtherOnesAreMade) {
   EXPECT_EQ(inner->size, 17);
   EXPECT_TRUE(inner->bold);
   EXPECT_EQ(manager_->FindOrRegisterFont(L"DejaVu Sans", 19, false, true, false), innermost);
+}
+
+TEST_F(ResourcesTest, FontFilesAreRegisteredForTheProcess) {
+  EXPECT_TRUE(manager_->LoadFontFile(L"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+  EXPECT_FALSE(manager_->LoadFontFile(L"/no/such/font.ttf"));
+  EXPECT_FALSE(manager_->LoadFontFile(L""));
 }
 
 TEST_F(ResourcesTest, ImagesLoadOnceAndCanBeDropped) {

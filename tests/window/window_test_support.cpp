@@ -137,6 +137,7 @@ LRESULT ManagerTest::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   LRESULT result = 0;
   if (current_ && current_->window_ == window) {
     current_->seen_.push_back(message);
+    if (current_->hook_) current_->hook_(message, wParam, lParam);
     if (current_->manager_ &&
         current_->manager_->HandleWindowMessage(message, wParam, lParam, result)) {
       return result;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -111,6 +112,8 @@ class ManagerTest : public ::testing::Test {
   uint32_t Pixel(int x, int y) const { return backend_->PixelAt(window_, x, y); }
   // The messages the window procedure saw, in order.
   std::vector<UINT> seen_;
+  // Sees every message before the manager does.
+  std::function<void(UINT, WPARAM, LPARAM)> hook_;
 
   HeadlessBackend* backend_ = nullptr;
   HWND window_ = nullptr;

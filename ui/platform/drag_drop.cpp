@@ -17,6 +17,22 @@ std::map<HWND, IDropTargetHandler*>& Targets() {
 
 }  // namespace
 
+DWORD DropEffectForKeys(DWORD keyState, DWORD allowed) {
+  const bool control = (keyState & MK_CONTROL) != 0;
+  const bool shift = (keyState & MK_SHIFT) != 0;
+  DWORD effect = DROPEFFECT_NONE;
+  if (control) {
+    effect = shift ? DROPEFFECT_LINK : DROPEFFECT_COPY;
+  } else if (shift) {
+    effect = DROPEFFECT_MOVE;
+  } else {
+    for (DWORD candidate : {DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK}) {
+      if (allowed & candidate) return candidate;
+    }
+  }
+  return (allowed & effect) ? effect : DROPEFFECT_NONE;
+}
+
 BOOL EnableDropTarget(HWND window, IDropTargetHandler* handler) {
   auto record = OwnWindow(window);
   if (!record || !handler || record->role != NativeRole::TopLevel || Targets().count(window))

@@ -58,6 +58,11 @@ class IDropTargetHandler {
                      DWORD allowed) = 0;
 };
 
+// The effect a drop target takes by the usual rule: Ctrl copies, Ctrl+Shift links,
+// Shift moves; without either key the first of copy, move and link that the source
+// allows. DROPEFFECT_NONE when the chosen effect is not allowed.
+DWORD DropEffectForKeys(DWORD keyState, DWORD allowed);
+
 // Makes a top-level window of the calling thread a drop target whose drags go to
 // `handler` (not owned; it must outlive the registration, which ends with the window or
 // RevokeDropTarget). False for another window, a null handler or a window that is a

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/control.h"
+#include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
 #include "ui/window/paint_manager_tables.h"
@@ -44,6 +45,8 @@ CPaintManagerUI::~CPaintManagerUI() {
   for (TimerEntry* timer : timers_)
     delete timer;
   timers_.clear();
+  for (HFONTRESOURCE font : privateFonts_)
+    RemoveFontMemResourceEx(font);
   if (paintDC_) ReleaseDC(paintWindow_, paintDC_);
   paintDC_ = nullptr;
   RemoveFromRegistry();
@@ -68,6 +71,7 @@ bool CPaintManagerUI::AttachWindow(HWND window, const UIChar* name) {
   if (name) name_ = name;
   if (window != paintWindow_) {
     if (paintDC_) ReleaseDC(paintWindow_, paintDC_);
+    if (paintWindow_ && DropTargetOf(paintWindow_) == &dropTarget_) RevokeDropTarget(paintWindow_);
     const bool registered = paintWindow_ != nullptr;
     paintWindow_ = window;
     paintDC_ = GetDC(window);
@@ -435,12 +439,49 @@ DpiScale* CPaintManagerUI::DpiScaleHelper() {
 
 void CPaintManagerUI::StartDrag() {
   ReleaseCapture();
+  if (dragBitmap_) {
+    DragDropBitmap picture;
+    picture.width = dragBitmap_->Width();
+    picture.height = dragBitmap_->Height();
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x)
+        picture.pixels.push_back(dragBitmap_->PixelAt(x, y));
+    }
+    DoDragDrop(paintWindow_, picture, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  }
   dragPending_ = false;
 }
 
 bool CPaintManagerUI::EnableDropTarget() {
-  dropTarget_ = paintWindow_ != nullptr;
-  return dropTarget_;
+  if (!paintWindow_) return false;
+  if (DropTargetOf(paintWindow_) == &dropTarget_) return true;
+  return ::Nimbo::EnableDropTarget(paintWindow_, &dropTarget_) != 0;
+}
+
+bool CPaintManagerUI::HandleDrop(const DropData& data) {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(paintWindow_, &cursor);
+  SendMessageW(paintWindow_, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
+  DragDropBitmap picture = data.bitmap;
+  if (picture.IsEmpty() && !data.files.empty()) {
+    if (auto image = CRenderer::DecodeImage(data.files.front().c_str(), nullptr, 0)) {
+      picture.width = image->width;
+      picture.height = image->height;
+      cairo_surface_flush(image->bitmap);
+      const auto* bytes = cairo_image_surface_get_data(image->bitmap);
+      const int stride = cairo_image_surface_get_stride(image->bitmap);
+      for (int y = 0; y < picture.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(bytes + static_cast<size_t>(y) * stride);
+        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+      }
+    }
+  }
+  if (picture.IsEmpty()) return false;
+  SendMessageW(paintWindow_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(&picture));
+  return true;
 }
 
 }  // namespace Nimbo

@@ -21,6 +21,8 @@
 #include "ui/render/image_info.h"
 #include "ui/render/render_resources.h"
 #include "ui/window/dpi_scale.h"
+#include "ui/window/drop_shadow.h"
+#include "ui/window/drop_target.h"
 #include "ui/window/ui_event.h"
 
 namespace Nimbo {
@@ -34,13 +36,6 @@ struct TimerEntry {
   HWND window = nullptr;
   UINT windowTimerId = 0;  // chosen by the manager
   bool stopped = false;
-};
-
-// A font of a window's or the shared font table: the render engine's record and the
-// handle native children take (WM_SETFONT).
-struct ManagedFont {
-  std::unique_ptr<FontInfo> info;
-  FontObject handle;
 };
 
 class CPaintManagerUI : public IRenderResources {
@@ -171,6 +166,8 @@ class CPaintManagerUI : public IRenderResources {
   void RemoveOverlayPainter(CControlUI* control);
 
   DpiScale* DpiScaleHelper();
+  // The window's drop shadow, configured by the skin's Window element.
+  CShadowUI& Shadow() { return shadow_; }
 
   // The root painted into a new ARGB32 picture of `rect` (window client coordinates),
   // stopping at `stop`; covered with `filterColor` when its alpha is not 0. Null when
@@ -259,6 +256,9 @@ class CPaintManagerUI : public IRenderResources {
 
   // Makes the window accept dropped pictures and files; false when it cannot.
   bool EnableDropTarget();
+  // A drop on the window: ends any press, then hands the picture (or the picture file
+  // dropped first) to the window with STM_SETIMAGE. False when it carried no picture.
+  bool HandleDrop(const DropData& data);
 
  private:
   enum ColorIndex { kDisabled, kFont, kLink, kLinkHover, kSelected, kColorCount };
@@ -290,9 +290,9 @@ class CPaintManagerUI : public IRenderResources {
   void HandleMouseLeave();
   void HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam);
-  ManagedFont* MakeFont(const UIChar* face, int size, bool bold, bool underline, bool italic);
-  ManagedFont* DefaultFont();
-  ManagedFont* FontEntryById(int id);
+  std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,
+                                     bool italic);
+  FontInfo* FontEntryById(int id);
 
   HWND paintWindow_ = nullptr;
   Canvas* paintDC_ = nullptr;
@@ -353,15 +353,18 @@ class CPaintManagerUI : public IRenderResources {
   std::vector<CControlUI*> foundControls_;
   std::unique_ptr<Canvas> dragBitmap_;
   std::unique_ptr<DpiScale> dpiScale_;
+  CShadowUI shadow_;
 
   // Resources of this window.
   std::unique_ptr<ResourceTables> tables_;
-  ManagedFont defaultFont_;
-  // Markup fonts replaced under the markup id: still referenced by text being laid out.
-  std::vector<std::unique_ptr<ManagedFont>> retiredFonts_;
+  std::unique_ptr<FontInfo> defaultFont_;
+  // Fonts replaced while records of them may still be in use (markup text keeps the
+  // fonts of enclosing tags): freed with the manager.
+  std::vector<std::unique_ptr<FontInfo>> retiredFonts_;
+  std::vector<HFONTRESOURCE> privateFonts_;
   DWORD colors_[kColorCount] = {};
   CStringPtrMap optionGroups_;
-  bool dropTarget_ = false;
+  CIDropTarget dropTarget_{*this};
 };
 
 }  // namespace Nimbo

@@ -1,5 +1,6 @@
 // CPaintManagerUI, resources: fonts, images, draw descriptions, default attribute lists,
 // styles, colours and option groups, per window and shared by the process.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -7,6 +8,8 @@
 
 #include "ui/controls/control.h"
 #include "ui/core/skin_files.h"
+#include "ui/platform/gdi_fonts.h"
+#include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
 #include "ui/window/paint_manager.h"
@@ -109,7 +112,7 @@ CPaintManagerUI::ResourceTables::~ResourceTables() {
 }
 
 void CPaintManagerUI::ResourceTables::ClearFonts() {
-  DeleteValues<ManagedFont>(fonts);
+  DeleteValues<FontInfo>(fonts);
 }
 
 void CPaintManagerUI::ResourceTables::ClearImages() {
@@ -130,12 +133,12 @@ void CPaintManagerUI::ResourceTables::ClearDrawDescriptions() {
 
 CPaintManagerUI::SharedResources::SharedResources()
     : colors{0xFFA7A6AA, 0xFF000000, 0xFF0000FF, 0xFFD3215F, 0xFFBAE4FF} {
-  defaultFont.info = FontInfo::Create(kDefaultFontFace, kDefaultFontSize, false, false, false);
-  if (defaultFont.info) {
-    char* text = pango_font_description_to_string(defaultFont.info->description);
-    defaultFont.handle.pangoDescription = text;
-    g_free(text);
-  }
+  // The stock GUI font's face and size, the character set left to the face.
+  LOGFONTW stock;
+  GetObjectW(GetStockFont(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+  const int size = stock.lfHeight < 0 ? -stock.lfHeight : stock.lfHeight;
+  defaultFont = FontInfo::Create(stock.lfFaceName, size, stock.lfWeight >= 700,
+                                 stock.lfUnderline != 0, stock.lfItalic != 0);
 }
 
 CPaintManagerUI::SharedResources& CPaintManagerUI::Shared() {
@@ -149,81 +152,69 @@ CPaintManagerUI::ResourceTables& CPaintManagerUI::TablesFor(bool shared) {
 
 // ---- Fonts ----------------------------------------------------------------------------
 
-ManagedFont* CPaintManagerUI::MakeFont(const UIChar* face, int size, bool bold, bool underline,
-                                       bool italic) {
+std::unique_ptr<FontInfo> CPaintManagerUI::MakeFont(const UIChar* face, int size, bool bold,
+                                                    bool underline, bool italic) {
   CUIString faceName;
-  if (face && *face) faceName.Assign(face, std::min<int>(kMaxFaceLength, std::wcslen(face)));
-  const int pixels = DpiScaleHelper()->Scale(size);
-  auto info = FontInfo::Create(faceName.Data(), size, bold, underline, italic, pixels);
-  if (!info || !info->description) return nullptr;
-  auto* font = new ManagedFont;
-  font->info = std::move(info);
-  char* text = pango_font_description_to_string(font->info->description);
-  font->handle.pangoDescription = text;
-  g_free(text);
+  if (face && *face) {
+    faceName.Assign(face, std::min(kMaxFaceLength, static_cast<int>(std::wcslen(face))));
+  }
+  auto font = FontInfo::Create(faceName.Data(), size, bold, underline, italic,
+                               DpiScaleHelper()->Scale(size));
+  if (!font || !font->description || !font->handle) return nullptr;
   return font;
 }
 
 void CPaintManagerUI::SetWindowDefaultFont(const UIChar* face, int size, bool bold, bool underline,
                                            bool italic, bool shared) {
-  ManagedFont* font = MakeFont(face, size, bold, underline, italic);
+  std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
   if (!font) return;
-  ManagedFont& target = shared ? Shared().defaultFont : defaultFont_;
-  // Controls may hold the old default's record while painting: keep it until the end.
-  if (target.info) {
-    auto old = std::make_unique<ManagedFont>();
-    old->info = std::move(target.info);
-    old->handle = target.handle;
-    if (!shared) retiredFonts_.push_back(std::move(old));
-  }
-  target.info = std::move(font->info);
-  target.handle = font->handle;
-  delete font;
+  std::unique_ptr<FontInfo>& target = shared ? Shared().defaultFont : defaultFont_;
+  // Text being painted may still hold the old default's record.
+  if (target) retiredFonts_.push_back(std::move(target));
+  target = std::move(font);
 }
 
 HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool bold, bool underline,
                                     bool italic, bool shared) {
-  ManagedFont* font = MakeFont(face, size, bold, underline, italic);
+  std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
   if (!font) return nullptr;
   const CUIString key = FontKey(id);
-  if (!Replace(TablesFor(shared).fonts, key.Data(), font)) return nullptr;
-  return &font->handle;
+  FontInfo* record = font.release();
+  if (!Replace(TablesFor(shared).fonts, key.Data(), record)) return nullptr;
+  return record->handle.get();
 }
 
-ManagedFont* CPaintManagerUI::DefaultFont() {
-  return (defaultFont_.info && !defaultFont_.info->face.IsEmpty()) ? &defaultFont_
-                                                                   : &Shared().defaultFont;
-}
-
-ManagedFont* CPaintManagerUI::FontEntryById(int id) {
+FontInfo* CPaintManagerUI::FontEntryById(int id) {
   if (id < 0) return nullptr;
   const CUIString key = FontKey(id);
-  if (auto* font = static_cast<ManagedFont*>(tables_->fonts.Lookup(key.Data()))) return font;
-  return static_cast<ManagedFont*>(Shared().tables.fonts.Lookup(key.Data()));
+  if (auto* font = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data()))) return font;
+  return static_cast<FontInfo*>(Shared().tables.fonts.Lookup(key.Data()));
 }
 
 HFONT CPaintManagerUI::FontById(int id) {
-  ManagedFont* font = FontEntryById(id);
-  return font ? &font->handle : &DefaultFont()->handle;
+  if (FontInfo* font = FontEntryById(id)) return font->handle.get();
+  const FontInfo* fallback = DefaultFontInfo();
+  return fallback ? fallback->handle.get() : nullptr;
 }
 
 const FontInfo* CPaintManagerUI::FontInfoById(int id) {
-  ManagedFont* font = FontEntryById(id);
-  return font ? font->info.get() : DefaultFontInfo();
+  if (FontInfo* font = FontEntryById(id)) return font;
+  return DefaultFontInfo();
 }
 
 const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
   for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
     for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
-      auto* font = static_cast<ManagedFont*>(table->Lookup(key, false));
-      if (font && &font->handle == handle) return font->info.get();
+      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      if (font && handle && font->handle.get() == handle) return font;
     }
   }
   return DefaultFontInfo();
 }
 
 const FontInfo* CPaintManagerUI::DefaultFontInfo() {
-  return DefaultFont()->info.get();
+  if (defaultFont_ && !defaultFont_->face.IsEmpty()) return defaultFont_.get();
+  return Shared().defaultFont.get();
 }
 
 HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool underline,
@@ -231,12 +222,10 @@ HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool un
   if (!face) face = L"";
   for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
     for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
-      auto* font = static_cast<ManagedFont*>(table->Lookup(key, false));
-      if (!font) continue;
-      const FontInfo& info = *font->info;
-      if (info.face == face && info.size == size && info.bold == bold &&
-          info.underline == underline && info.italic == italic) {
-        return &font->handle;
+      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      if (font && font->face == face && font->size == size && font->bold == bold &&
+          font->underline == underline && font->italic == italic) {
+        return font->handle.get();
       }
     }
   }
@@ -249,7 +238,7 @@ const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size
   // Text being laid out still holds the variant registered before: retire it instead of
   // freeing it.
   const CUIString key = FontKey(kMarkupFontId);
-  if (auto* old = static_cast<ManagedFont*>(tables_->fonts.Lookup(key.Data(), false))) {
+  if (auto* old = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data(), false))) {
     tables_->fonts.Remove(key.Data());
     retiredFonts_.emplace_back(old);
   }
@@ -263,8 +252,12 @@ void CPaintManagerUI::ClearFonts(bool shared) {
 
 bool CPaintManagerUI::LoadFontFile(const UIChar* path) {
   if (!path || !*path) return false;
-  SkinFileBytes file = ReadSkinFileBytes(path, SkinFileReader::FontFile);
-  return static_cast<bool>(file);
+  const SkinFileBytes file = ReadSkinFileBytes(path, SkinFileReader::FontFile);
+  // An unreadable file still leaves its (empty) registration, as a failed one did.
+  HFONTRESOURCE font = AddFontMemResourceEx(
+      file.bytes.data(), static_cast<DWORD>(file.bytes.size()), nullptr, nullptr);
+  privateFonts_.push_back(font);
+  return font != nullptr;
 }
 
 // ---- Images ---------------------------------------------------------------------------

@@ -17,7 +17,7 @@ struct ImageEntry {
   std::vector<uint32_t> original;
 };
 
-// Each map owns its values: ManagedFont*, ImageEntry*, CUIString* (attribute lists and
+// Each map owns its values: FontInfo*, ImageEntry*, CUIString* (attribute lists and
 // styles) and ImageDescription* (draw descriptions, per window only).
 struct CPaintManagerUI::ResourceTables {
   ResourceTables();
@@ -42,7 +42,7 @@ struct CPaintManagerUI::SharedResources {
   SharedResources();
 
   ResourceTables tables;
-  ManagedFont defaultFont;
+  std::unique_ptr<FontInfo> defaultFont;
   DWORD colors[kColorCount];
 };
 

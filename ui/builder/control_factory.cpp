@@ -1,0 +1,62 @@
+#include "ui/builder/control_factory.h"
+
+#include "ui/controls/animation_tab_layout.h"
+#include "ui/controls/child_layout.h"
+#include "ui/controls/container.h"
+#include "ui/controls/control.h"
+#include "ui/controls/horizontal_layout.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/controls/tab_layout.h"
+#include "ui/controls/tile_layout.h"
+#include "ui/controls/vertical_layout.h"
+
+namespace Nimbo {
+
+namespace {
+
+template <typename Control>
+CControlUI* MakeControl() {
+  return new Control;
+}
+
+CUIString Lowered(const UIChar* name) {
+  CUIString lowered(name);
+  lowered.ToLower();
+  return lowered;
+}
+
+}  // namespace
+
+CControlFactory& CControlFactory::Instance() {
+  static CControlFactory factory;
+  return factory;
+}
+
+// The framework's classes, one line each in a fixed order; every control family adds its
+// line at its place.
+CControlFactory::CControlFactory() {
+  Register(L"CControlUI", &MakeControl<CControlUI>);
+  Register(L"CContainerUI", &MakeControl<CContainerUI>);
+  Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
+  Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
+  Register(L"CChildLayoutUI", &MakeControl<CChildLayoutUI>);
+  Register(L"CHorizontalLayoutUI", &MakeControl<CHorizontalLayoutUI>);
+  Register(L"CTabLayoutUI", &MakeControl<CTabLayoutUI>);
+  Register(L"CTileLayoutUI", &MakeControl<CTileLayoutUI>);
+  Register(L"CVerticalLayoutUI", &MakeControl<CVerticalLayoutUI>);
+}
+
+CControlFactory::~CControlFactory() = default;
+
+void CControlFactory::Register(const UIChar* className, ControlCreator creator) {
+  if (className == nullptr || creator == nullptr) return;
+  creators_.emplace(Lowered(className), creator);
+}
+
+CControlUI* CControlFactory::Create(const UIChar* className) {
+  if (className == nullptr) return nullptr;
+  const auto found = creators_.find(Lowered(className));
+  return found != creators_.end() ? found->second() : nullptr;
+}
+
+}  // namespace Nimbo

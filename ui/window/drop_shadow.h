@@ -1,0 +1,67 @@
+// CShadowUI: the soft shadow a skinned window may cast, either stretched from a skin image
+// or computed from a darkness, softness, spread, offset and tint. Every paint manager
+// embeds one; the skin's Window element configures it. This part holds the settings and
+// their ranges.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/core/geometry.h"
+#include "ui/core/ui_string.h"
+#include "ui/platform/win_types.h"
+
+namespace Nimbo {
+
+class CShadowUI {
+ public:
+  CShadowUI() = default;
+  virtual ~CShadowUI() = default;
+  CShadowUI(const CShadowUI&) = delete;
+  CShadowUI& operator=(const CShadowUI&) = delete;
+
+  // The setters answer false and keep the old value for values outside their ranges.
+
+  // "showshadow"; off by default.
+  bool EnableShadow(bool on);
+  bool ShadowEnabled() const { return enabled_; }
+  // How far the shadow reaches beyond the window: -35..35 ("shadowsize").
+  bool SetSpread(int size);
+  int Spread() const { return size_; }
+  // Width of the soft edge: 0..35 ("shadowsharpness").
+  bool SetSoftness(int sharpness);
+  int Softness() const { return sharpness_; }
+  // Alpha of the solid part: 0..255 ("shadowdarkness").
+  bool SetStrength(int darkness);
+  int Strength() const { return darkness_; }
+  // Shift of the computed shadow, each -35..35 ("shadowposition").
+  bool SetOffset(int x, int y);
+  POINT Offset() const { return POINT{xOffset_, yOffset_}; }
+  // 0x00BBGGRR colour of the computed shadow ("shadowcolor").
+  bool SetTint(DWORD color);
+  DWORD Tint() const { return color_; }
+  // The image form; false for no name ("shadowimage").
+  bool SetShadowImage(const UIChar* image);
+  const CUIString& ShadowImage() const { return image_; }
+  bool IsImageMode() const { return imageMode_; }
+  // Nine-grid borders of the image, none negative ("shadowcorner").
+  bool SetImageCorners(int left, int top, int right, int bottom);
+  CUIRect ImageCorners() const { return corner_; }
+
+  // Copies the settings of the current form (image, corners and spread, or spread,
+  // softness, strength, tint and offset) and the enabled flag. Answers true.
+  bool CopySettingsTo(CShadowUI& other) const;
+
+ private:
+  bool imageMode_ = false;
+  bool enabled_ = false;
+  uint8_t darkness_ = 150;
+  uint8_t sharpness_ = 5;
+  int8_t size_ = 0;
+  int8_t xOffset_ = 0;
+  int8_t yOffset_ = 0;
+  DWORD color_ = 0;
+  CUIString image_;
+  CUIRect corner_{0, 0, 0, 0};
+};
+
+}  // namespace Nimbo

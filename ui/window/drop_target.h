@@ -1,0 +1,39 @@
+// CIDropTarget: a paint manager's window as a drop target. It accepts dragged pictures
+// and files, picks the effect from the modifier keys, and hands a drop to the manager's
+// drop handler.
+#pragma once
+
+#include "ui/platform/drag_drop.h"
+#include "ui/platform/win_types.h"
+
+namespace Nimbo {
+
+class CPaintManagerUI;
+
+// A static control's picture message: wParam IMAGE_BITMAP, lParam a DragDropBitmap*
+// valid for the call.
+inline constexpr UINT STM_SETIMAGE = 0x0172;
+inline constexpr WPARAM IMAGE_BITMAP = 0;
+
+class CIDropTarget : public IDropTargetHandler {
+ public:
+  explicit CIDropTarget(CPaintManagerUI& manager) : manager_(manager) {}
+
+  // Ctrl: copy; Ctrl+Shift: link; Shift: move; neither: the first of copy, move, link
+  // the source allows. An effect the source does not allow is none.
+  static DWORD ChooseEffect(DWORD keyState, DWORD allowed);
+
+  DWORD DragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
+                  DWORD allowed) override;
+  DWORD DragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) override;
+  void DragLeave(HWND window) override;
+  // The drop reaches the manager; the source is told no effect was taken.
+  DWORD Drop(HWND window, const DropData& data, DWORD keyState, POINT screen,
+             DWORD allowed) override;
+
+ private:
+  CPaintManagerUI& manager_;
+  bool accepted_ = false;
+};
+
+}  // namespace Nimbo
