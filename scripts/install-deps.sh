@@ -15,7 +15,7 @@ packages=(
   # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
   xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
   dbus-x11 at-spi2-core
-  # page libraries come from the npm registry (npm ships with the nodejs package)
+  # page libraries come from the npm registry at build time, page tests run in node
   nodejs
   # used by the scripts: curl (probes), python3 (layer check), procps (pkill)
   curl python3 procps
@@ -27,6 +27,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Debian's nodejs leaves npm to a package of its own; other nodejs builds bring it along.
+if ! command -v npm >/dev/null 2>&1 && [[ " ${missing[*]} " != *" npm "* ]]; then
+  missing+=(npm)
+fi
 
 if ((${#missing[@]} == 0)); then
   exit 0

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "tests/controls/control_test_support.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/controls/container.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/vertical_layout.h"
+#include "ui/core/resource_settings.h"
 #include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 
@@ -232,6 +235,13 @@ TEST_F(ScrolledList, WheelScrollsByTheStepAndNotifies) {
   EXPECT_EQ(Top(0), 0);
 }
 
+TEST_F(ScrolledList, ABarWithoutALineSizeStillReportsItsPosition) {
+  bar_->SetAttribute(L"linesize", L"0");
+  list_->SetScrollPos(CUISize(0, 30), true);
+  ASSERT_FALSE(notes_.scrolls.empty());
+  EXPECT_EQ(notes_.scrolls.back().second, 31u) << "counted in lines of one pixel";
+}
+
 TEST_F(ScrolledList, KeysPageAndJumpToTheEnds) {
   UIEvent key;
   key.type = UIEventType::KeyDown;
@@ -357,6 +367,66 @@ TEST_F(ScrolledList, WheelScrollsHorizontallyWhenOnlyThatBarShows) {
   EXPECT_EQ(row->ChildAt(0)->GetPos().left, -8);
 }
 
+// The bar's parts drawn from one picture of four 16 × 16 squares: red, green, blue and
+// yellow, each cut out with a source rectangle and placed with a dest rectangle.
+class SkinnedBar : public ScrolledList {
+ protected:
+  void SetUp() override {
+    std::vector<Rgba> pixels;
+    const Rgba squares[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(squares[x / 16]);
+    }
+    const std::vector<unsigned char> png = EncodePng(64, 16, pixels);
+    folder_.Write("bar.png", std::string(png.begin(), png.end()));
+    ResourceSettings& settings = ResourceSettings::Instance();
+    settings.SetSkinZipFile(L"", false, L"");
+    const std::string path = folder_.Path();
+    settings.SetSkinFolder(std::wstring(path.begin(), path.end()).c_str());
+    ScrolledList::SetUp();
+    list_->SetBkColor(0xFFFFFFFF);
+    list_->SetAttribute(L"vscrollbarstyle",
+                        L"button1normalimage=\"file='bar.png' source='0,0,16,16'\" "
+                        L"button1hotimage=\"file='bar.png' source='48,0,64,16'\" "
+                        L"button2normalimage=\"file='bar.png' source='16,0,32,16'\" "
+                        L"thumbnormalimage=\"file='bar.png' source='32,0,48,16'\" "
+                        L"railnormalimage=\"file='bar.png' source='48,0,64,16'\"");
+    Repaint();
+  }
+  void TearDown() override {
+    ScrolledList::TearDown();
+    ResourceSettings::Instance().SetSkinFolder(L"");
+  }
+  void Repaint() {
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    backend_->DispatchPending();
+  }
+  uint32_t Pixel(int x, int y) const { return backend_->PixelAt(window_, x, y); }
+
+  test_support::TempFolder folder_;
+};
+
+TEST_F(SkinnedBar, EachPartShowsItsPictureAtItsPlace) {
+  ASSERT_EQ(bar_->ThumbRect(), CUIRect(184, 16, 200, 75));
+  EXPECT_EQ(Pixel(192, 8), 0xFFFF0000u) << "button 1";
+  EXPECT_EQ(Pixel(192, 142), 0xFF00FF00u) << "button 2";
+  EXPECT_EQ(Pixel(192, 20), 0xFF0000FFu) << "thumb";
+  EXPECT_EQ(Pixel(192, 70), 0xFF0000FFu) << "thumb";
+  EXPECT_EQ(Pixel(192, 45), 0xFFFFFF00u) << "grip, centred on the thumb";
+  EXPECT_EQ(Pixel(192, 100), 0xFFFFFFFFu) << "the track has no picture";
+}
+
+TEST_F(SkinnedBar, HotButtonsShowTheirHotPicture) {
+  backend_->MouseMove(At(192, 100));
+  backend_->DispatchPending();
+  Repaint();
+  EXPECT_EQ(Pixel(192, 8), 0xFFFFFF00u);
+  EXPECT_EQ(Pixel(192, 142), 0xFF00FF00u) << "no hot picture: the normal one";
+}
+
 // ---- Separators -----------------------------------------------------------------------
 
 class SeparatorDrag : public ManagedWindowTest {
@@ -391,6 +461,12 @@ TEST_F(SeparatorDrag, BottomSeparatorResizesThePaneOnRelease) {
   pane->ApplyAttributeString(L"height=\"50\" sepheight=\"4\"");
   Build(new CVerticalLayoutUI, pane, true);
   EXPECT_EQ(pane->ControlFlags(), kControlFlagSetCursor);
+  backend_->MouseMove(At(100, 48));
+  backend_->DispatchPending();
+  EXPECT_EQ(backend_->Window(window_)->cursor, IDC_SIZENS) << "over the strip";
+  backend_->MouseMove(At(100, 20));
+  backend_->DispatchPending();
+  EXPECT_EQ(backend_->Window(window_)->cursor, IDC_ARROW) << "elsewhere in the pane";
 
   Drag(POINT{100, 48}, POINT{100, 70}, false);
   EXPECT_TRUE(pane->IsDraggingSeparator());
@@ -443,6 +519,36 @@ TEST_F(SeparatorDrag, PressOutsideTheStripIsNoDrag) {
   Build(new CVerticalLayoutUI, pane, true);
   Drag(POINT{100, 40}, POINT{100, 90});
   EXPECT_EQ(CUIRect(pane->GetPos()), CUIRect(0, 0, 200, 50));
+}
+
+// A container that records the events it handles.
+class RecordingContainer : public CContainerUI {
+ public:
+  void HandleEvent(UIEvent& event) override {
+    handled.push_back(event.type);
+    CContainerUI::HandleEvent(event);
+  }
+  std::vector<UIEventType> handled;
+};
+
+TEST_F(ScrolledList, AMouseDeafContainerPassesItsEventsUpButItsChildrenGetTheirs) {
+  auto* outer = new RecordingContainer;
+  auto* deaf = new RecordingContainer;
+  auto* leaf = new ProbeControl;
+  deaf->SetMouseEnabled(false);
+  deaf->Add(leaf);
+  outer->Add(deaf);
+  AttachAndPaint(outer);
+  EXPECT_EQ(manager_->ControlAtPoint(POINT{50, 50}), leaf);
+  backend_->MousePress(At(50, 50));
+  backend_->MouseRelease(At(50, 50));
+  backend_->DispatchPending();
+  EXPECT_FALSE(leaf->handled.empty());
+  UIEvent press;
+  press.type = UIEventType::ButtonDown;
+  deaf->DispatchEvent(press);
+  ASSERT_FALSE(outer->handled.empty());
+  EXPECT_EQ(outer->handled.back(), UIEventType::ButtonDown);
 }
 
 // ---- Adding and removing --------------------------------------------------------------

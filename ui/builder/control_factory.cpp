@@ -1,12 +1,17 @@
 #include "ui/builder/control_factory.h"
 
 #include "ui/controls/animation_tab_layout.h"
+#include "ui/controls/button.h"
 #include "ui/controls/child_layout.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
+#include "ui/controls/label.h"
+#include "ui/controls/option.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_layout.h"
+#include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
 
@@ -37,7 +42,13 @@ CControlFactory& CControlFactory::Instance() {
 CControlFactory::CControlFactory() {
   Register(L"CControlUI", &MakeControl<CControlUI>);
   Register(L"CContainerUI", &MakeControl<CContainerUI>);
+  Register(L"CButtonUI", &MakeControl<CButtonUI>);
+  Register(L"CEditUI", &MakeControl<CEditUI>);
+  Register(L"CLabelUI", &MakeControl<CLabelUI>);
+  Register(L"COptionUI", &MakeControl<COptionUI>);
+  Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
+  Register(L"CTextUI", &MakeControl<CTextUI>);
   Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
   Register(L"CChildLayoutUI", &MakeControl<CChildLayoutUI>);
   Register(L"CHorizontalLayoutUI", &MakeControl<CHorizontalLayoutUI>);

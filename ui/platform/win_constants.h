@@ -439,6 +439,8 @@ constexpr UINT DT_SINGLELINE = 0x00000020;
 constexpr UINT DT_NOCLIP = 0x00000100;
 constexpr UINT DT_CALCRECT = 0x00000400;
 constexpr UINT DT_NOPREFIX = 0x00000800;
+// Lines break as in an edit control, which is how the text is laid out anyway.
+constexpr UINT DT_EDITCONTROL = 0x00002000;
 constexpr UINT DT_END_ELLIPSIS = 0x00008000;
 constexpr UINT DT_HIDEPREFIX = 0x00100000;
 

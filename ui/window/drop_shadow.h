@@ -1,7 +1,8 @@
 // CShadowUI: the soft shadow a skinned window may cast, either stretched from a skin image
 // or computed from a darkness, softness, spread, offset and tint. Every paint manager
-// embeds one; the skin's Window element configures it. This part holds the settings and
-// their ranges.
+// embeds one; the skin's Window element configures it. The shadow lives in a layered,
+// click-through popup kept right behind its owner: a hook on the owner's window
+// procedure makes it follow the owner's moves, sizes, show state and activation.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,14 @@
 
 namespace Nimbo {
 
+class Canvas;
+class CPaintManagerUI;
+
 class CShadowUI {
  public:
   CShadowUI() = default;
-  virtual ~CShadowUI() = default;
+  // Destroys the shadow window; the owner's hook then only forwards.
+  virtual ~CShadowUI();
   CShadowUI(const CShadowUI&) = delete;
   CShadowUI& operator=(const CShadowUI&) = delete;
 
@@ -51,7 +56,43 @@ class CShadowUI {
   // softness, strength, tint and offset) and the enabled flag. Answers true.
   bool CopySettingsTo(CShadowUI& other) const;
 
+  // ---- The shadow window --------------------------------------------------------------
+
+  // Registers the shadow window class the first time.
+  static void RegisterClassOnce(HINSTANCE instance);
+  // Creates the shadow window behind the manager's window and hooks that window. Does
+  // nothing when the shadow is off or the desktop cannot show per-pixel alpha.
+  void AttachTo(CPaintManagerUI* manager);
+  // Redraws the shadow for the owner's current rectangle and places it.
+  void Refresh(HWND owner);
+  HWND ShadowWindow() const { return shadowWindow_; }
+  bool IsShown() const { return (status_ & kShown) != 0; }
+
  private:
+  static constexpr uint8_t kAttached = 1;
+  static constexpr uint8_t kShown = 2;
+  static constexpr uint8_t kOwnerVisible = 4;
+
+  static LRESULT OwnerHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleOwnerMessage(HWND owner, UINT message, WPARAM wParam, LPARAM lParam);
+  // Where the shadow window goes for the owner's window rectangle.
+  POINT ShadowOrigin(const RECT& owner) const;
+  void PlaceBehind(HWND owner, bool move);
+  // After a setting changed: redraw a shown shadow at once.
+  void RefreshIfShown();
+  void ShowShadow(bool show);
+  bool DrawImage(Canvas& canvas, int width, int height);
+  void DrawComputed(Canvas& canvas, HWND owner, int width, int height) const;
+
+  CPaintManagerUI* manager_ = nullptr;
+  HWND shadowWindow_ = nullptr;
+  HWND owner_ = nullptr;
+  WNDPROC previousProc_ = nullptr;
+  uint8_t status_ = 0;
+  // Not set by anything in the framework: while true the hook only forwards.
+  bool frozen_ = false;
+  LPARAM lastSize_ = 0;
+  bool updatePending_ = false;
   bool imageMode_ = false;
   bool enabled_ = false;
   uint8_t darkness_ = 150;

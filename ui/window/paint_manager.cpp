@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/control.h"
+#include "ui/core/resource_settings.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
@@ -29,6 +30,7 @@ CPaintManagerUI::CPaintManagerUI()
   SharedResources& shared = Shared();
   for (int i = 0; i < kColorCount; ++i)
     colors_[i] = shared.colors[i];
+  CShadowUI::RegisterClassOnce(ResourceSettings::Instance().ModuleInstance());
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
@@ -81,6 +83,7 @@ bool CPaintManagerUI::AttachWindow(HWND window, const UIChar* name) {
 }
 
 bool CPaintManagerUI::AttachRoot(CControlUI* root) {
+  shadow_.AttachTo(this);
   SetFocusControl(nullptr);
   keyControl_ = nullptr;
   hover_ = nullptr;
@@ -180,6 +183,7 @@ void CPaintManagerUI::HandlePaint() {
           painting_ = false;
           return;
         }
+        shadow_.Refresh(paintWindow_);
       }
     }
   } else if (layered_ && layeredUpdateNeeded_ && offscreen_) {

@@ -53,6 +53,9 @@ GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childA
     : GtkChildWidget(platform, edit, childArea, gtk_entry_new()), style_(gtk_css_provider_new()) {
   g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, this);
   gtk_entry_set_has_frame(Entry(), FALSE);
+  // Keys reach the entry through the window's input method; an input context of its own
+  // would be a second focused one.
+  g_object_set(ChildWidget(), "im-module", "gtk-im-context-none", nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(ChildWidget()),
                                  GTK_STYLE_PROVIDER(style_.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -36,6 +36,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
       widget_(GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       overlay_(gtk_overlay_new()),
       inputMethod_(gtk_im_multicontext_new()),
+      preedit_(gtk_label_new(nullptr)),
       owned_(ownerWindow != nullptr) {
   GtkWindow* window = Window();
   gtk_window_set_decorated(window, FALSE);
@@ -53,6 +54,17 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
   if (owned_ && layeredClickThrough) gtk_window_set_keep_below(window, TRUE);
   gtk_container_add(GTK_CONTAINER(widget_.get()), overlay_);
   gtk_widget_show(overlay_);
+  gtk_widget_set_halign(preedit_, GTK_ALIGN_START);
+  gtk_widget_set_valign(preedit_, GTK_ALIGN_START);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), preedit_);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay_), preedit_, TRUE);
+  // The composition covers the text after the caret while it lasts.
+  const GObjectPtr<GtkCssProvider> preeditLook(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(preeditLook.get(), "label { background-color: #FFFFFF; }", -1,
+                                  nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(preedit_),
+                                 GTK_STYLE_PROVIDER(preeditLook.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
   g_signal_connect(widget_.get(), "draw", G_CALLBACK(OnDraw), this);
   g_signal_connect(widget_.get(), "button-press-event", G_CALLBACK(OnButton), this);
@@ -74,6 +86,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
   g_signal_connect_after(widget_.get(), "set-focus", G_CALLBACK(OnSetFocus), this);
   g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
   g_signal_connect(inputMethod_.get(), "commit", G_CALLBACK(OnCommit), this);
+  g_signal_connect(inputMethod_.get(), "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
 
   SetTitle(params.title);
   wantAlpha_ = params.perPixelAlpha;
@@ -312,8 +325,25 @@ void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
     keysDown_.erase(event->hardware_keycode);
   }
 
+  if (edit != nullptr) PlaceInputCaret(focus);
+  // The input method sees the key first: a key it keeps for a composition (or the one
+  // that ends it, like the return that confirms a pinyin word) is not the key the user
+  // meant for the window, and arrives as VK_PROCESSKEY. A key that just typed its
+  // character outside any composition stays an ordinary key, its text following it.
+  const bool composingBefore = composing_;
+  filtering_ = true;
+  filteredCommit_.clear();
+  const GObjectPtr<GtkIMContext> inputMethod = inputMethod_;
+  const bool consumed = gtk_im_context_filter_keypress(inputMethod.get(), event);
+  if (!StillAlive()) return;
+  filtering_ = false;
+  std::string committed;
+  committed.swap(filteredCommit_);
+  const bool composed = consumed && (composingBefore || composing_ || committed.empty());
+
   int virtualKey = VirtualKeyOf(*event);
   if (virtualKey == 0 && gdk_keyval_to_unicode(event->keyval) != 0) virtualKey = kVkPacket;
+  if (down && composed) virtualKey = VK_PROCESSKEY;
   if (virtualKey != 0) {
     KeyInput input;
     input.window = window_;
@@ -325,14 +355,51 @@ void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
     platform_.Sink().OnKey(input);
     if (!StillAlive()) return;
   }
-  // Typed text reaches the shared code through the input method's commit; keys the
-  // input method leaves alone are the edit's to replay when its window procedure
-  // passes them on.
-  const GObjectPtr<GtkIMContext> inputMethod = inputMethod_;
-  const bool typed = gtk_im_context_filter_keypress(inputMethod.get(), event);
-  if (!StillAlive()) return;
+  if (!committed.empty()) {
+    platform_.Sink().OnText(window_, Utf8ToWide(committed));
+    if (!StillAlive()) return;
+  }
+  // Keys the input method left alone are the edit's to replay when its window
+  // procedure passes them on.
   if (edit != nullptr && virtualKey != 0 && GtkNativeEdit::FromWidget(focus) == edit)
-    edit->RecordKey(virtualKey, down, typed ? nullptr : event);
+    edit->RecordKey(virtualKey, down, consumed ? nullptr : event);
+}
+
+void GtkTopLevel::PlaceInputCaret(GtkWidget* focus) {
+  GtkEntry* entry = GTK_ENTRY(focus);
+  gint offsetX = 0;
+  gint offsetY = 0;
+  gtk_entry_get_layout_offsets(entry, &offsetX, &offsetY);
+  const char* text = gtk_entry_get_text(entry);
+  const gint caret = gtk_editable_get_position(GTK_EDITABLE(entry));
+  const auto textIndex = static_cast<gint>(g_utf8_offset_to_pointer(text, caret) - text);
+  PangoRectangle cursor{};
+  pango_layout_get_cursor_pos(gtk_entry_get_layout(entry),
+                              gtk_entry_text_index_to_layout_index(entry, textIndex), &cursor,
+                              nullptr);
+  gint x = 0;
+  gint y = 0;
+  if (!gtk_widget_translate_coordinates(focus, widget_.get(), offsetX + PANGO_PIXELS(cursor.x),
+                                        offsetY + PANGO_PIXELS(cursor.y), &x, &y))
+    return;
+  GdkRectangle area{x, y, 1, std::max(1, PANGO_PIXELS(cursor.height))};
+  gtk_im_context_set_cursor_location(inputMethod_.get(), &area);
+  gtk_widget_set_margin_start(preedit_, x);
+  gtk_widget_set_margin_top(preedit_, y);
+}
+
+void GtkTopLevel::UpdateInputFocus() {
+  GtkWidget* focus = gtk_window_get_focus(Window());
+  const bool hosted = focus != nullptr && ChildWindowOf(focus) != nullptr &&
+                      GtkNativeEdit::FromWidget(focus) == nullptr;
+  const bool wanted = active_ && !hosted;
+  if (wanted == inputFocused_) return;
+  inputFocused_ = wanted;
+  if (wanted) {
+    gtk_im_context_focus_in(inputMethod_.get());
+  } else {
+    gtk_im_context_focus_out(inputMethod_.get());
+  }
 }
 
 void GtkTopLevel::ReportMouse(MouseInput::Action action, guint button, double rootX, double rootY,
@@ -436,12 +503,9 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
 gboolean GtkTopLevel::OnFocusChange(GtkWidget*, GdkEventFocus* event, gpointer self) {
   GtkTopLevel& top = *Self(self);
   const bool active = event->in != 0;
-  if (active) {
-    gtk_im_context_focus_in(top.inputMethod_.get());
-  } else {
-    gtk_im_context_focus_out(top.inputMethod_.get());
-    top.keysDown_.clear();
-  }
+  top.active_ = active;
+  top.UpdateInputFocus();
+  if (!active) top.keysDown_.clear();
   top.platform_.Sink().OnActivated(top.window_, active);
   return FALSE;
 }
@@ -495,14 +559,32 @@ void GtkTopLevel::OnRealize(GtkWidget* widget, gpointer self) {
 
 void GtkTopLevel::OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self) {
   GtkTopLevel& top = *Self(self);
+  top.UpdateInputFocus();
   if (focus == nullptr || !top.platform_.ReportsChildFocus()) return;
   if (HWND child = top.ChildWindowOf(focus)) top.platform_.Sink().OnChildFocused(child);
 }
 
 void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self) {
   GtkTopLevel& top = *Self(self);
+  if (top.filtering_) {
+    top.filteredCommit_ += text;
+    return;
+  }
   const std::wstring wide = Utf8ToWide(text);
   if (!wide.empty()) top.platform_.Sink().OnText(top.window_, wide);
+}
+
+void GtkTopLevel::OnPreeditChanged(GtkIMContext* context, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  gchar* text = nullptr;
+  PangoAttrList* attributes = nullptr;
+  gtk_im_context_get_preedit_string(context, &text, &attributes, nullptr);
+  top.composing_ = text != nullptr && *text != 0;
+  gtk_label_set_text(GTK_LABEL(top.preedit_), text != nullptr ? text : "");
+  gtk_label_set_attributes(GTK_LABEL(top.preedit_), attributes);
+  gtk_widget_set_visible(top.preedit_, top.composing_);
+  if (attributes != nullptr) pango_attr_list_unref(attributes);
+  g_free(text);
 }
 
 gboolean GtkTopLevel::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,

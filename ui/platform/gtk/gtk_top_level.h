@@ -74,6 +74,12 @@ class GtkTopLevel {
   void HandleKey(GdkEventKey* event);
   // `focus` is the toolkit's focus widget, held alive by the caller.
   void ReportKey(GdkEventKey* event, GtkWidget* focus);
+  // Tells the input method where the caret of the focused edit is, and keeps the
+  // composition shown there.
+  void PlaceInputCaret(GtkWidget* focus);
+  // The input method is focused while the window is active and its keys are ours (not a
+  // hosted widget's, which has an input method of its own).
+  void UpdateInputFocus();
   void ReportMouse(MouseInput::Action action, guint button, double rootX, double rootY, guint state,
                    int wheelDelta);
 
@@ -92,6 +98,7 @@ class GtkTopLevel {
   static void OnRealize(GtkWidget* widget, gpointer self);
   static void OnSetFocus(GtkWindow* window, GtkWidget* focus, gpointer self);
   static void OnCommit(GtkIMContext* context, const gchar* text, gpointer self);
+  static void OnPreeditChanged(GtkIMContext* context, gpointer self);
   static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
                                   gpointer self);
 
@@ -100,6 +107,12 @@ class GtkTopLevel {
   GObjectPtr<GtkWidget> widget_;
   GtkWidget* overlay_;
   GObjectPtr<GtkIMContext> inputMethod_;
+  GtkWidget* preedit_;  // the composition, shown at the caret
+  bool active_ = false;
+  bool inputFocused_ = false;
+  bool composing_ = false;      // the input method shows a composition
+  bool filtering_ = false;      // a key is in the input method's hands
+  std::string filteredCommit_;  // text committed by that key, delivered after it
   bool owned_;
   DWORD exStyle_ = 0;
   bool wantVisible_ = false;

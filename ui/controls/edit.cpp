@@ -1,0 +1,501 @@
+#include "ui/controls/edit.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "ui/controls/attribute_values.h"
+#include "ui/core/resource_index.h"
+#include "ui/platform/canvas.h"
+#include "ui/platform/gdi_fonts.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/font_info.h"
+#include "ui/render/renderer.h"
+#include "ui/window/paint_manager.h"
+
+namespace Nimbo {
+
+namespace {
+
+bool NameIs(const UIChar* name, const UIChar* expected) {
+  return ::wcscasecmp(name, expected) == 0;
+}
+
+constexpr DWORD kSystemColors = 0xFFFFFFFF;
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
+  return text;
+}
+
+}  // namespace
+
+// ---- CEditWnd ---------------------------------------------------------------------------
+
+CEditWnd::CEditWnd(CEditUI* owner) : owner_(owner) {}
+
+CEditWnd::~CEditWnd() {
+  if (nativeBrush_ != nullptr) DeleteObject(nativeBrush_);
+}
+
+const UIChar* CEditWnd::WindowClassName() const {
+  return L"EditWnd";
+}
+
+const UIChar* CEditWnd::SuperclassName() const {
+  return L"Edit";
+}
+
+RECT CEditWnd::EditArea() const {
+  CUIRect area = owner_->pos_;
+  const CUIRect& padding = owner_->textPadding_;
+  area.left += padding.left;
+  area.top += padding.top;
+  area.right -= padding.right;
+  area.bottom -= padding.bottom;
+  const int textHeight = owner_->FontHeight();
+  const int height = area.bottom - area.top;
+  if (textHeight < height) {
+    area.top += (height - textHeight) / 2;
+    area.bottom = area.top + textHeight;
+  }
+  for (CControlUI* ancestor = owner_->parent_; ancestor != nullptr;
+       ancestor = ancestor->GetParent()) {
+    const CUIRect bounds = ancestor->ClientRect();
+    if (!ancestor->IsVisible() || !IntersectRect(&area, &area, &bounds)) return RECT{0, 0, 0, 0};
+  }
+  return area;
+}
+
+namespace {
+
+// The area in the coordinates of the native window's parent: client coordinates for a
+// child, the screen (one pixel up) for the popup of a layered window.
+RECT NativePlacement(CPaintManagerUI* manager, RECT area) {
+  if (!manager->IsLayered()) return area;
+  POINT origin{0, 0};
+  ClientToScreen(manager->PaintWindow(), &origin);
+  OffsetRect(&area, origin.x, origin.y - 1);
+  return area;
+}
+
+}  // namespace
+
+void CEditWnd::Init() {
+  CPaintManagerUI* manager = owner_->manager_;
+  const RECT area = NativePlacement(manager, EditArea());
+  DWORD style =
+      manager->IsLayered() ? (WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL) : (WS_CHILD | ES_AUTOHSCROLL);
+  if ((owner_->textStyle_ & DT_CENTER) != 0) {
+    style |= ES_CENTER;
+  } else if ((owner_->textStyle_ & DT_RIGHT) != 0) {
+    style |= ES_RIGHT;
+  }
+  if (owner_->passwordMode_) style |= ES_PASSWORD;
+  Create(manager->PaintWindow(), nullptr, style, 0, area);
+  if (window_ == nullptr) return;
+
+  SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(owner_->NativeFont()), TRUE);
+  SendMsg(EM_LIMITTEXT, static_cast<WPARAM>(owner_->maxChar_));
+  if (owner_->passwordMode_) SendMsg(EM_SETPASSWORDCHAR, owner_->passwordChar_);
+  SetWindowTextW(window_, owner_->GetText().Data());
+  SendMsg(EM_SETMODIFY, FALSE);
+  SendMsg(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  EnableWindow(window_, owner_->IsEnabled() ? TRUE : FALSE);
+  SendMsg(EM_SETREADONLY, owner_->readOnly_ ? TRUE : FALSE);
+  SetWindowLongW(window_, GWL_STYLE,
+                 static_cast<LONG>(GetWindowLongW(window_, GWL_STYLE) | owner_->extraStyle_));
+  ::Nimbo::ShowWindow(window_, SW_SHOWNOACTIVATE);
+  SetFocus(window_);
+  const int length = GetWindowTextLengthW(window_);
+  SendMsg(EM_SETSEL, static_cast<WPARAM>(length), length);
+  initialised_ = true;
+  owner_->Invalidate();
+}
+
+HBRUSH CEditWnd::NativeBrush(Canvas* dc) {
+  const DWORD color = owner_->nativeBkColor_;
+  if (dc != nullptr) dc->SetTextColor(CRenderer::ToColorRef(owner_->textColor_));
+  if ((color >> 24) == 0xFF) {
+    if (nativeBrush_ == nullptr || translucentBrush_) {
+      if (nativeBrush_ != nullptr) DeleteObject(nativeBrush_);
+      nativeBrush_ = CreateSolidBrush(CRenderer::ToColorRef(color));
+      translucentBrush_ = false;
+    }
+    return nativeBrush_;
+  }
+  // Translucent: the window's look behind the field under the colour, taken again each
+  // time, since what lies behind may have changed.
+  const RECT area = EditArea();
+  auto look = owner_->manager_->RenderToBitmap(area, nullptr, color);
+  if (look == nullptr || !look->HasPixels()) return nullptr;
+  const uint32_t pixel = look->PixelAt(look->Width() / 2, look->Height() / 2);
+  if (nativeBrush_ != nullptr) DeleteObject(nativeBrush_);
+  nativeBrush_ = CreateSolidBrush(CRenderer::ToColorRef(pixel));
+  translucentBrush_ = true;
+  return nativeBrush_;
+}
+
+LRESULT CEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KILLFOCUS: {
+      const LRESULT result = CWindowWnd::ProcessMessage(message, wParam, lParam);
+      PostMsg(WM_CLOSE);
+      return result;
+    }
+    case OCM_COMMAND:
+      if (HIWORD(wParam) == EN_CHANGE) {
+        if (!initialised_ || owner_ == nullptr) return 0;
+        owner_->text_ = WindowText(window_).c_str();
+        if (owner_->manager_ != nullptr) {
+          owner_->manager_->SendNotification(owner_, L"textchanged");
+          if (owner_->manager_->IsLayered()) owner_->Invalidate();
+        }
+        return 0;
+      }
+      if (HIWORD(wParam) == EN_UPDATE) {
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (owner_ != nullptr && wParam == VK_RETURN) {
+        if (owner_->manager_ != nullptr) owner_->manager_->SendNotification(owner_, L"return");
+        return 0;
+      }
+      if (owner_ != nullptr && wParam == VK_TAB) {
+        if (owner_->manager_ != nullptr && owner_->manager_->IsLayered()) {
+          owner_->manager_->MoveFocusByTab(true);
+        }
+        return 0;
+      }
+      break;
+    case OCM_CTLCOLOREDIT:
+    case OCM_CTLCOLORSTATIC:
+      if (owner_ == nullptr || owner_->nativeBkColor_ == kSystemColors) break;
+      return reinterpret_cast<LRESULT>(NativeBrush(reinterpret_cast<Canvas*>(wParam)));
+    default:
+      break;
+  }
+  return CWindowWnd::ProcessMessage(message, wParam, lParam);
+}
+
+void CEditWnd::AfterLastMessage(HWND /*window*/) {
+  if (owner_ != nullptr) {
+    owner_->Invalidate();
+    owner_->editWindow_ = nullptr;
+  }
+  delete this;
+}
+
+// ---- CEditUI ----------------------------------------------------------------------------
+
+CEditUI::CEditUI() {
+  textPadding_ = CUIRect(4, 3, 4, 3);
+  bkColor_ = 0xFFFFFFFF;
+}
+
+CEditUI::~CEditUI() {
+  // The native window outlives nothing it points to.
+  if (editWindow_ != nullptr) {
+    editWindow_->ForgetOwner();
+    if (editWindow_->Handle() != nullptr) {
+      DestroyWindow(editWindow_->Handle());
+    } else {
+      delete editWindow_;
+    }
+    editWindow_ = nullptr;
+  }
+}
+
+const UIChar* CEditUI::ClassName() const {
+  return L"EditUI";
+}
+
+void* CEditUI::QueryInterfaceByName(const UIChar* name) {
+  if (name != nullptr && NameIs(name, L"Edit")) return this;
+  return CLabelUI::QueryInterfaceByName(name);
+}
+
+UINT CEditUI::ControlFlags() const {
+  return IsEnabled() ? (kControlFlagTabStop | kControlFlagSetCursor) : 0;
+}
+
+HWND CEditUI::NativeWindow() const {
+  return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
+}
+
+HFONT CEditUI::NativeFont() const {
+  const FontInfo* font = manager_->FontInfoById(font_);
+  if (font == nullptr) font = manager_->DefaultFontInfo();
+  return font != nullptr ? font->handle.get() : nullptr;
+}
+
+CEditWnd* CEditUI::OpenEditWindow() {
+  editWindow_ = new CEditWnd(this);
+  CEditWnd* window = editWindow_;
+  window->Init();
+  if (window->Handle() == nullptr) {
+    // No native window could be made: stay idle.
+    delete window;
+    editWindow_ = nullptr;
+  }
+  return editWindow_;
+}
+
+void CEditUI::SetText(const UIChar* text) {
+  text_ = text;
+  if (HWND native = NativeWindow()) SetWindowTextW(native, text_.Data());
+  Invalidate();
+}
+
+void CEditUI::SetPos(const RECT& rect, bool invalidate) {
+  CLabelUI::SetPos(rect, invalidate);
+  if (HWND native = NativeWindow()) {
+    const RECT area = NativePlacement(manager_, editWindow_->EditArea());
+    SetWindowPos(native, nullptr, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CEditUI::Move(int dx, int dy, bool invalidate) {
+  CLabelUI::Move(dx, dy, invalidate);
+  if (HWND native = NativeWindow()) {
+    const RECT area = NativePlacement(manager_, editWindow_->EditArea());
+    SetWindowPos(native, nullptr, area.left, area.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CEditUI::SetVisible(bool visible) {
+  CLabelUI::SetVisible(visible);
+  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+    manager_->SetFocusControl(nullptr);
+  }
+}
+
+void CEditUI::SetParentVisibility(bool visible) {
+  CLabelUI::SetParentVisibility(visible);
+  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+    manager_->SetFocusControl(nullptr);
+  }
+}
+
+void CEditUI::SetEnabled(bool enabled) {
+  CLabelUI::SetEnabled(enabled);
+  if (!IsEnabled()) editState_ = 0;
+}
+
+void CEditUI::HandleEvent(UIEvent& event) {
+  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
+    if (parent_ != nullptr) {
+      parent_->HandleEvent(event);
+    } else {
+      CLabelUI::HandleEvent(event);
+    }
+    return;
+  }
+  switch (event.type) {
+    case UIEventType::CursorRequest:
+      if (IsEnabled()) {
+        ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+        return;
+      }
+      break;
+    case UIEventType::WindowSize:
+      if (editWindow_ != nullptr && manager_ != nullptr) manager_->RequestInitialFocus(this);
+      break;
+    case UIEventType::ScrollWheel:
+      if (editWindow_ != nullptr) return;
+      break;
+    case UIEventType::FocusGained:
+      if (IsEnabled()) {
+        if (editWindow_ != nullptr) return;
+        if (manager_ != nullptr) OpenEditWindow();
+        Invalidate();
+      }
+      break;
+    case UIEventType::FocusLost:
+      if (IsEnabled()) Invalidate();
+      break;
+    case UIEventType::MouseMove:
+    case UIEventType::ButtonUp:
+    case UIEventType::ContextMenu:
+      return;
+    case UIEventType::MouseEnter:
+      if (IsEnabled() && PtInRect(&pos_, event.mouse) && (editState_ & kEditHot) == 0) {
+        editState_ |= kEditHot;
+        Invalidate();
+      }
+      break;
+    case UIEventType::ButtonDown:
+    case UIEventType::RightButtonDown:
+    case UIEventType::DoubleClick: {
+      if (!IsEnabled() || manager_ == nullptr) return;
+      manager_->ReleaseMouse();
+      if (IsFocused() && editWindow_ == nullptr) {
+        if (OpenEditWindow() != nullptr && PtInRect(&pos_, event.mouse)) {
+          const int length = GetWindowTextLengthW(NativeWindow());
+          SendMessageW(NativeWindow(), EM_SETSEL, 0, length == 0 ? 1 : length);
+        }
+        return;
+      }
+      if (HWND native = NativeWindow()) {
+        SendMessageW(native, EM_SETSEL, 0, 0);
+        const POINT at{event.mouse.x - pos_.left - textPadding_.left,
+                       event.mouse.y - pos_.top - textPadding_.top};
+        SendMessageW(native, WM_LBUTTONDOWN, event.wParam, MAKELPARAM(at.x, at.y));
+      }
+      return;
+    }
+    case UIEventType::MouseLeave:
+      if (IsEnabled()) {
+        editState_ &= ~kEditHot;
+        Invalidate();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  CLabelUI::HandleEvent(event);
+}
+
+void CEditUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name == nullptr) return;
+  if (value == nullptr) value = L"";
+  if (NameIs(name, L"readonly")) {
+    SetReadOnly(ParseBoolValue(value));
+  } else if (NameIs(name, L"numberonly")) {
+    SetNumberOnly(ParseBoolValue(value));
+  } else if (NameIs(name, L"password")) {
+    SetPasswordMode(ParseBoolValue(value));
+  } else if (NameIs(name, L"passwordchar")) {
+    SetPasswordChar(value[0]);
+  } else if (NameIs(name, L"maxchar")) {
+    SetMaxChar(ParseIntValue(value));
+  } else if (NameIs(name, L"normalimage")) {
+    normalImage_ = value;
+    Invalidate();
+  } else if (NameIs(name, L"hotimage")) {
+    hotImage_ = value;
+    Invalidate();
+  } else if (NameIs(name, L"focusedimage")) {
+    focusedImage_ = value;
+    Invalidate();
+  } else if (NameIs(name, L"disabledimage")) {
+    disabledImage_ = value;
+    Invalidate();
+  } else if (NameIs(name, L"tipvalue")) {
+    SetTipValue(value);
+  } else if (NameIs(name, L"tipvaluecolor")) {
+    SetTipValueColor(ParseColorValue(value));
+  } else if (NameIs(name, L"nativebkcolor")) {
+    SetNativeBkColor(ParseColorValue(value));
+  } else {
+    CLabelUI::SetAttribute(name, value);
+  }
+}
+
+CUISize CEditUI::DesiredSize(SIZE available) {
+  if (fixedHeight_ != 0) return CControlUI::DesiredSize(available);
+  return CUISize(fixedWidth_, FontHeight() + 6);
+}
+
+void CEditUI::PaintStateImages(Canvas& dc) {
+  editState_ = IsFocused() ? (editState_ | kEditFocused) : (editState_ & ~kEditFocused);
+  editState_ = IsEnabled() ? (editState_ & ~kEditDisabled) : (editState_ | kEditDisabled);
+  const CUIString* image = nullptr;
+  if ((editState_ & kEditDisabled) != 0) {
+    image = &disabledImage_;
+  } else if ((editState_ & kEditFocused) != 0) {
+    image = &focusedImage_;
+  } else if ((editState_ & kEditHot) != 0) {
+    image = &hotImage_;
+  }
+  if (image != nullptr && !image->IsEmpty() && DrawImage(dc, image->Data())) return;
+  if (!normalImage_.IsEmpty()) DrawImage(dc, normalImage_.Data());
+}
+
+void CEditUI::PaintTextLayer(Canvas& dc) {
+  TakeDefaultColors();
+  if (manager_ == nullptr) return;
+  const CUIString tip =
+      resourceText_ ? ResourceIndex::Instance().TextFor(tipValue_.Data()) : tipValue_;
+  const CUIString text = GetText();
+  CUIString shown;
+  DWORD color = 0;
+  if (text.IsEmpty() || text == tip.Data()) {
+    shown = tip;
+    color = tipValueColor_;
+  } else {
+    shown = text;
+    if (passwordMode_) {
+      shown.Clear();
+      for (int i = 0; i < text.Length(); ++i)
+        shown += passwordChar_;
+    }
+    color = textColor_;
+  }
+  if (!IsEnabled()) color = disabledTextColor_;
+  if (shown.IsEmpty()) return;
+  RECT rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top,
+            pos_.right - textPadding_.right, pos_.bottom - textPadding_.bottom};
+  CRenderer::DrawPlainText(dc, manager_, rect, shown.Data(), color, font_,
+                           textStyle_ | DT_SINGLELINE);
+}
+
+// ---- Edit settings ----------------------------------------------------------------------
+
+void CEditUI::SetMaxChar(int maxChar) {
+  maxChar_ = maxChar;
+  if (HWND native = NativeWindow()) SendMessageW(native, EM_LIMITTEXT, maxChar_, 0);
+}
+
+void CEditUI::SetReadOnly(bool readOnly) {
+  if (readOnly_ == readOnly) return;
+  readOnly_ = readOnly;
+  if (HWND native = NativeWindow()) SendMessageW(native, EM_SETREADONLY, readOnly_, 0);
+  Invalidate();
+}
+
+void CEditUI::SetPasswordMode(bool passwordMode) {
+  if (passwordMode_ == passwordMode) return;
+  passwordMode_ = passwordMode;
+  Invalidate();
+  if (HWND native = NativeWindow()) {
+    const LONG style = GetWindowLongW(native, GWL_STYLE);
+    SetWindowLongW(native, GWL_STYLE,
+                   passwordMode_ ? (style | static_cast<LONG>(ES_PASSWORD))
+                                 : (style & ~static_cast<LONG>(ES_PASSWORD)));
+  }
+}
+
+void CEditUI::SetPasswordChar(UIChar passwordChar) {
+  if (passwordChar_ == passwordChar) return;
+  passwordChar_ = passwordChar;
+  if (HWND native = NativeWindow()) {
+    SendMessageW(native, EM_SETPASSWORDCHAR, static_cast<WPARAM>(passwordChar_), 0);
+  }
+  Invalidate();
+}
+
+void CEditUI::SetNumberOnly(bool numberOnly) {
+  extraStyle_ = numberOnly ? (extraStyle_ | ES_NUMBER) : (extraStyle_ & ~ES_NUMBER);
+}
+
+void CEditUI::SetTipValue(const UIChar* tip) {
+  tipValue_ = tip;
+}
+
+void CEditUI::SetTipValueColor(DWORD color) {
+  tipValueColor_ = color;
+}
+
+void CEditUI::SetNativeBkColor(DWORD color) {
+  nativeBkColor_ = color;
+}
+
+}  // namespace Nimbo

@@ -1,0 +1,132 @@
+#include "ui/controls/text.h"
+
+#include <cwchar>
+
+#include "ui/platform/win_constants.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/renderer.h"
+#include "ui/window/dpi_scale.h"
+#include "ui/window/paint_manager.h"
+
+namespace Nimbo {
+
+CTextUI::CTextUI() {
+  textPadding_ = CUIRect(2, 0, 2, 0);
+  textStyle_ = DT_WORDBREAK;
+}
+
+const UIChar* CTextUI::ClassName() const {
+  return L"TextUI";
+}
+
+void* CTextUI::QueryInterfaceByName(const UIChar* name) {
+  if (name != nullptr && ::wcscasecmp(name, L"Text") == 0) return this;
+  return CLabelUI::QueryInterfaceByName(name);
+}
+
+UINT CTextUI::ControlFlags() const {
+  return IsEnabled() && linkCount_ > 0 ? kControlFlagSetCursor : 0;
+}
+
+int CTextUI::LinkAt(POINT point) const {
+  for (int i = 0; i < linkCount_; ++i) {
+    if (PtInRect(&linkRects_[i], point)) return i;
+  }
+  return -1;
+}
+
+void CTextUI::HandleEvent(UIEvent& event) {
+  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
+    if (parent_ != nullptr) {
+      parent_->HandleEvent(event);
+    } else {
+      CLabelUI::HandleEvent(event);
+    }
+    return;
+  }
+  switch (event.type) {
+    case UIEventType::CursorRequest:
+      if (LinkAt(event.mouse) >= 0) {
+        ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return;
+      }
+      break;
+    case UIEventType::ButtonDown:
+    case UIEventType::DoubleClick:
+      if (IsEnabled() && LinkAt(event.mouse) >= 0) {
+        Invalidate();
+        return;
+      }
+      break;
+    case UIEventType::ButtonUp:
+      if (IsEnabled()) {
+        const int link = LinkAt(event.mouse);
+        if (link >= 0) {
+          if (manager_ != nullptr) {
+            manager_->SendNotification(this, L"link", static_cast<WPARAM>(link));
+          }
+          return;
+        }
+      }
+      break;
+    case UIEventType::ContextMenu:
+      return;
+    case UIEventType::MouseMove:
+      if (linkCount_ > 0 && IsEnabled()) {
+        const int link = LinkAt(event.mouse);
+        if (link != hoverLink_) {
+          hoverLink_ = link;
+          Invalidate();
+          return;
+        }
+      }
+      break;
+    case UIEventType::MouseLeave:
+      if (linkCount_ > 0 && IsEnabled() && hoverLink_ != -1) {
+        hoverLink_ = -1;
+        Invalidate();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  CLabelUI::HandleEvent(event);
+}
+
+CUISize CTextUI::DesiredSize(SIZE available) {
+  if (manager_ != nullptr) {
+    RECT rect{textPadding_.left, 0, (autoCalcWidth_ ? 9999 : FixedWidth()) - textPadding_.right,
+              9999};
+    const CUIString text = GetText();
+    MeasureLabelText(manager_, rect, text.Data(), font_, textStyle_, showHtml_);
+    if (autoCalcWidth_) {
+      fixedWidth_ = MulDiv(textPadding_.left + textPadding_.right + (rect.right - rect.left), 100,
+                           manager_->DpiScaleHelper()->Percent());
+    }
+  }
+  return CControlUI::DesiredSize(available);
+}
+
+void CTextUI::PaintTextLayer(Canvas& dc) {
+  const CUIString text = GetText();
+  if (text.IsEmpty()) {
+    linkCount_ = 0;
+    return;
+  }
+  TakeDefaultColors();
+  if (manager_ == nullptr) return;
+  RECT rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top,
+            pos_.right - textPadding_.right, pos_.bottom - textPadding_.bottom};
+  const DWORD color = IsEnabled() ? textColor_ : disabledTextColor_;
+  if (showHtml_) {
+    linkCount_ = kMaxLinks;
+    CRenderer::DrawMarkupText(dc, manager_, rect, text.Data(), color, linkRects_, linkTexts_,
+                              linkCount_, font_, textStyle_);
+  } else {
+    linkCount_ = 0;
+    CRenderer::DrawPlainText(dc, manager_, rect, text.Data(), color, font_, textStyle_);
+  }
+}
+
+}  // namespace Nimbo
