@@ -8,7 +8,7 @@
 namespace Nimbo::testing {
 namespace {
 
-TEST(DropEffectTest, ModifierKeysChooseTheEffect) {
+TEST(DropEffectTest, PicturesAndFilesAreTakenWithTheEffectOfTheKeys) {
   constexpr DWORD kAll = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
   struct Case {
     DWORD keys;
@@ -25,10 +25,18 @@ TEST(DropEffectTest, ModifierKeysChooseTheEffect) {
       {MK_SHIFT, DROPEFFECT_COPY, DROPEFFECT_NONE},
       {0, DROPEFFECT_NONE, DROPEFFECT_NONE},
   };
+  CPaintManagerUI manager;
+  CIDropTarget target(manager);
   for (const Case& c : cases) {
-    EXPECT_EQ(CIDropTarget::ChooseEffect(c.keys, c.allowed), c.effect)
-        << c.keys << "/" << c.allowed;
+    for (const DropOffer offer : {DropOffer{true, false}, DropOffer{false, true}}) {
+      EXPECT_EQ(target.DragEnter(nullptr, offer, c.keys, POINT{}, c.allowed), c.effect)
+          << c.keys << "/" << c.allowed;
+      EXPECT_EQ(target.DragOver(nullptr, c.keys, POINT{}, c.allowed), c.effect);
+    }
   }
+  EXPECT_EQ(target.DragEnter(nullptr, DropOffer{}, 0, POINT{}, kAll), DROPEFFECT_NONE)
+      << "a drag that offers neither is refused";
+  EXPECT_EQ(target.DragOver(nullptr, 0, POINT{}, kAll), DROPEFFECT_NONE);
 }
 
 class DragDropTest : public ManagerTest {

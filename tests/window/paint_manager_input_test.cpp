@@ -589,6 +589,17 @@ TEST_F(InputTest, DeferredDestructionRunsFromTheQueue) {
   EXPECT_TRUE(destroyed);
 }
 
+TEST_F(InputTest, ANewRootTakesTheNamesOfTheOldOne) {
+  auto* root = new TestBox(L"root");
+  auto* newA = root->Add(new EventProbe(L"a"), RECT{0, 0, 10, 10});
+  manager_->AttachRoot(root);
+  EXPECT_EQ(manager_->ControlByName(L"a"), newA);
+  EXPECT_EQ(manager_->HoverControl(), nullptr);
+  Dispatch();  // the old tree is destroyed from the queue
+  EXPECT_EQ(manager_->ControlByName(L"a"), newA);
+  EXPECT_EQ(manager_->ControlByName(L"b"), nullptr);
+}
+
 TEST_F(InputTest, ForgetControlClearsEveryReference) {
   backend_->MouseMove(At(20, 20));
   backend_->MousePress(At(20, 20));

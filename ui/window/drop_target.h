@@ -1,6 +1,6 @@
 // CIDropTarget: a paint manager's window as a drop target. It accepts dragged pictures
-// and files, picks the effect from the modifier keys, and hands a drop to the manager's
-// drop handler.
+// and files with the effect the modifier keys choose (DropEffectForKeys) and hands a
+// drop to the manager's drop handler.
 #pragma once
 
 #include "ui/platform/drag_drop.h"
@@ -18,10 +18,6 @@ inline constexpr WPARAM IMAGE_BITMAP = 0;
 class CIDropTarget : public IDropTargetHandler {
  public:
   explicit CIDropTarget(CPaintManagerUI& manager) : manager_(manager) {}
-
-  // Ctrl: copy; Ctrl+Shift: link; Shift: move; neither: the first of copy, move, link
-  // the source allows. An effect the source does not allow is none.
-  static DWORD ChooseEffect(DWORD keyState, DWORD allowed);
 
   DWORD DragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
                   DWORD allowed) override;

@@ -91,6 +91,8 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
   if (root_) {
     overlayPainters_.clear();
     DeferDestroy(root_);
+    // The old tree's names would keep the new tree's controls out of the table.
+    nameTable_.RemoveAll();
   }
   root_ = root;
   firstLayout_ = true;
