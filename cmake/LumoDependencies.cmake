@@ -6,7 +6,7 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
 # Private fonts: fontconfig application fonts, and telling Pango's font map about them.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET pangoft2 fontconfig)
-pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# GTK brings GIO (opening links); WebKitGTK is the browser of the gtk backend.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

@@ -2,8 +2,13 @@
 # Checks that the layers keep to themselves:
 # - only the gtk backend (and its desktop tests) include or are compiled with GTK/WebKit;
 # - of the backend, only its WebKit browser (ui/platform/gtk/webkit_*) sees WebKit;
-# - ui/core uses nothing of the platform but resources, text encodings and base types;
-# - ui/render uses no window, paint-manager or control code.
+# - the base (nimbo_base: types, constants, rectangles, reference holders, text
+#   encodings, module resources, Canvas) includes nothing but itself;
+# - ui/core uses nothing but the base;
+# - ui/render uses nothing but the core and the base: no window, paint-manager or
+#   control code;
+# - ui/platform includes nothing of ui/core, ui/render or app/, and its shared code
+#   nothing of the gtk backend.
 #   scripts/check-layers.sh <build folder with compile_commands.json>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,15 +61,22 @@ for entry in json.load(open(sys.argv[1])):
 PY
 )
 
-# What the core and the renderer may include from the other layers.
+# What each layer may include of the framework and the program. `files` are git
+# pathspecs; every quoted include that does not match `allowed` fails.
 check_includes() {
-  local folder=$1 allowed=$2
+  local allowed=$1
+  shift
   while IFS= read -r line; do
     fail "$line"
-  done < <(git ls-files -- "$folder" | xargs grep -nE '#include "ui/' | grep -vE "#include \"(${allowed})" || true)
+  done < <(git ls-files -z -- "$@" | xargs -0 -r grep -nE '#include "(ui|app|tools)/' | grep -vE "#include \"(${allowed})" || true)
 }
-check_includes ui/core 'ui/core/|ui/platform/(module_resources|text_encoding|win_types)\.h'
 # Font objects are drawing objects like the canvas: the render engine's fonts own one.
-check_includes ui/render 'ui/core/|ui/render/|ui/platform/(canvas|gdi_fonts|module_resources|text_encoding|win_types|win_constants)\.h'
+base='ui/platform/(canvas|gdi_fonts|gobject_ptr|module_resources|rect|scoped_ref|text_encoding|win_constants|win_types)\.h'
+check_includes "$base" $(echo ui/platform/{canvas,gdi_fonts,module_resources,text_encoding}.{h,cpp} \
+  ui/platform/{gobject_ptr,rect,scoped_ref,win_constants,win_types}.h)
+check_includes "ui/core/|$base" ui/core
+check_includes "ui/core/|ui/render/|$base" ui/render
+check_includes 'ui/platform/' ui/platform
+check_includes 'ui/platform/(headless/|[^/]+\.h)' ui/platform ':!ui/platform/gtk'
 
 exit $status

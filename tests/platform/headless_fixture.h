@@ -1,15 +1,14 @@
 // A fixture for platform tests on a fresh headless backend: windows of a recording
-// class whose messages are logged and may be answered per test.
+// class (recording_windows.h) whose messages are logged and may be answered per test.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
 
+#include "tests/support/recording_windows.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
 
@@ -29,32 +28,30 @@ namespace Nimbo::testing {
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  // Answers a message, or nothing to let DefWindowProc have it.
-  using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+  using Handler = RecordingWindows::Handler;
 
   void SetUp() override;
   void TearDown() override;
 
   // A window of the recording class ("NimboTestWindow", CS_DBLCLKS).
   HWND Create(RECT bounds, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0,
-              HWND parent = nullptr);
-  void Handle(HWND window, Handler handler) { handlers_[window] = std::move(handler); }
+              HWND parent = nullptr) {
+    return windows_->Create(L"test", bounds, style, exStyle, parent);
+  }
+  void Handle(HWND window, Handler handler) { windows_->Handle(window, std::move(handler)); }
 
+  const std::vector<MSG>& Log() const { return windows_->Log(); }
   // The logged messages of one kind (all windows), in order.
-  std::vector<MSG> Logged(UINT message) const;
-  std::vector<UINT> LoggedKinds(HWND window) const;
-  void ClearLog() { log_.clear(); }
+  std::vector<MSG> Logged(UINT message) const { return windows_->Logged(message); }
+  std::vector<UINT> LoggedKinds(HWND window) const { return windows_->LoggedKinds(window); }
+  void ClearLog() { windows_->ClearLog(); }
   int Dispatch() { return backend_->DispatchPending(); }
   POINT At(HWND window, int x, int y) const { return HeadlessBackend::ScreenPoint(window, x, y); }
 
   HeadlessBackend* backend_ = nullptr;
-  std::vector<MSG> log_;
 
  private:
-  static LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static HeadlessTest* current_;
-  std::map<HWND, Handler> handlers_;
-  std::vector<HWND> created_;
+  std::optional<RecordingWindows> windows_;
 };
 
 }  // namespace Nimbo::testing

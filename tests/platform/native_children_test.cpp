@@ -128,6 +128,43 @@ TEST_F(EditTest, ReadOnlyPasswordAlignmentAndFont) {
   EXPECT_EQ(SendMessageW(edit_, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font.get()));
 }
 
+// Styles that change what typing enters; the style is read at each character.
+TEST_F(EditTest, DigitOnlyAndCaseStylesFilterTyping) {
+  const struct {
+    DWORD style;
+    const wchar_t* typed;
+    const wchar_t* entered;
+  } cases[] = {
+      {ES_NUMBER, L"a1b2-3 ", L"123"},
+      {ES_UPPERCASE, L"Abc\u00e9", L"ABC\u00c9"},
+      {ES_LOWERCASE, L"AbC", L"abc"},
+      {0, L"aB1", L"aB1"},
+  };
+  SetFocus(edit_);
+  const LONG base = GetWindowLongW(edit_, GWL_STYLE);
+  for (const auto& c : cases) {
+    SetWindowTextW(edit_, L"");
+    SetWindowLongW(edit_, GWL_STYLE, base | static_cast<LONG>(c.style));
+    backend_->TypeText(c.typed);
+    backend_->KeyPress(VK_BACK);  // control keys pass every filter
+    Dispatch();
+    std::wstring entered = c.entered;
+    entered.pop_back();
+    EXPECT_EQ(Text(), entered) << c.typed;
+  }
+}
+
+// A multi-line edit has no native field to stand on: it is not made at all rather than
+// made single-line behind the caller's back.
+TEST_F(EditTest, MultiLineEditsAreRefused) {
+  constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE
+  SetLastError(0);
+  EXPECT_EQ(CreateWindowExW(0, L"Edit", L"", WS_CHILD | kMultiLine, 0, 0, 100, 60, parent_, nullptr,
+                            nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST_F(EditTest, ShowingTheFieldAsksTheParentForItsColours) {
   HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
   Handle(parent_, [brush](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {

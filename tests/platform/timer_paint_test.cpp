@@ -281,5 +281,77 @@ TEST_F(PaintTest, LayeredWindowsShowWhatUpdateLayeredWindowGave) {
       UpdateLayeredWindow(plain, nullptr, nullptr, source.get(), &origin, 0, &blend, ULW_ALPHA));
 }
 
+TEST_F(PaintTest, WithoutACompositorLayeredContentsAreOpaque) {
+  backend_->SetCompositorAvailable(false);
+  HWND window = Create({0, 0, 2, 1}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  auto source = Canvas::CreateOffscreen(2, 1);
+  source->Pixels()[0] = 0x80400000;  // premultiplied half-transparent red
+  source->Pixels()[1] = 0;
+  source->MarkDirty();
+  const POINT origin{0, 0};
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(
+      UpdateLayeredWindow(window, nullptr, nullptr, source.get(), &origin, 0, &blend, ULW_ALPHA));
+  EXPECT_EQ(backend_->PixelAt(window, 0, 0), 0xFF400000u);
+  EXPECT_EQ(backend_->PixelAt(window, 1, 0), 0xFF000000u);
+
+  // With the compositor the next update keeps its alpha; when it goes, the contents
+  // shown become opaque at once.
+  backend_->SetCompositorAvailable(true);
+  UpdateLayeredWindow(window, nullptr, nullptr, source.get(), &origin, 0, &blend, ULW_ALPHA);
+  EXPECT_EQ(backend_->PixelAt(window, 0, 0), 0x80400000u);
+  backend_->SetCompositorAvailable(false);
+  EXPECT_EQ(backend_->PixelAt(window, 0, 0), 0xFF400000u);
+}
+
+// WM_PRINT draws a window and, with PRF_CHILDREN, its visible children at their places,
+// as a layered paint manager asks of its child windows.
+TEST_F(PaintTest, PrintDrawsTheWindowAndItsVisibleChildrenAtTheirPlaces) {
+  HWND parent = Create({0, 0, 40, 20});
+  HWND child = Create({10, 5, 20, 15}, WS_CHILD | WS_VISIBLE, 0, parent);
+  HWND hidden = Create({25, 5, 35, 15}, WS_CHILD, 0, parent);
+  auto fillOnPrint = [](uint32_t color) {
+    return [color](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_PRINTCLIENT) return std::nullopt;
+      cairo_t* cr = reinterpret_cast<Canvas*>(wParam)->Cairo();
+      cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                           (color & 0xFF) / 255.0);
+      cairo_rectangle(cr, 0, 0, 10, 10);
+      cairo_fill(cr);
+      return 0;
+    };
+  };
+  Handle(parent, fillOnPrint(0xFF0000));
+  Handle(child, fillOnPrint(0x00FF00));
+  Handle(hidden, fillOnPrint(0x0000FF));
+  auto canvas = Canvas::CreateOffscreen(40, 20);
+  SendMessageW(parent, WM_PRINT, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT | PRF_CHILDREN);
+  canvas->Flush();
+  EXPECT_EQ(canvas->PixelAt(2, 2), 0xFFFF0000u);   // the parent
+  EXPECT_EQ(canvas->PixelAt(12, 7), 0xFF00FF00u);  // the child at its place
+  EXPECT_EQ(canvas->PixelAt(30, 10), 0u);          // the hidden child is not drawn
+  EXPECT_EQ(canvas->PixelAt(2, 15), 0u);
+
+  auto clientOnly = Canvas::CreateOffscreen(40, 20);
+  SendMessageW(parent, WM_PRINT, reinterpret_cast<WPARAM>(clientOnly.get()), PRF_CLIENT);
+  clientOnly->Flush();
+  EXPECT_EQ(clientOnly->PixelAt(12, 7), 0u);
+}
+
+// Taking the layered style away returns the window to ordinary painting.
+TEST_F(PaintTest, ALayeredWindowLeftPaintsAgain) {
+  HWND window = Create({0, 0, 10, 10}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  auto source = Canvas::CreateOffscreen(10, 10);
+  const POINT origin{0, 0};
+  ASSERT_TRUE(UpdateLayeredWindow(window, nullptr, nullptr, source.get(), &origin, 0, nullptr, 0));
+  Dispatch();
+  ClearLog();
+  SetWindowLongW(window, GWL_EXSTYLE, 0);
+  PaintWith(window, 0x2080C0);
+  Dispatch();
+  EXPECT_EQ(Logged(WM_PAINT).size(), 1u);
+  EXPECT_EQ(backend_->PixelAt(window, 5, 5), 0xFF2080C0u);
+}
+
 }  // namespace
 }  // namespace Nimbo::testing

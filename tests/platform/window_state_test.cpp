@@ -179,17 +179,62 @@ TEST_F(WindowStateTest, AWindowPlacedAfterItsOwnerStaysRightBehindIt) {
   EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), shadow);
 }
 
-TEST_F(WindowStateTest, LayeredWindowsStayHiddenWithoutACompositor) {
+// Per-pixel alpha and window alpha need a compositor. Without one a layered window is an
+// opaque window that stays on screen, but for a click-through decoration, which has
+// nothing to show; the windows follow the compositor as it comes and goes.
+TEST_F(WindowStateTest, LayeredWindowsFollowTheCompositor) {
   backend_->SetCompositorAvailable(false);
   EXPECT_FALSE(IsCompositorAvailable());
   HWND layered = Create({0, 0, 50, 50}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  HWND decoration =
+      Create({0, 0, 50, 50}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);
   HWND plain = Create({0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
-  EXPECT_TRUE(IsWindowVisible(layered));  // to the program it is shown
-  EXPECT_FALSE(backend_->Window(layered)->visible);
-  EXPECT_TRUE(backend_->Window(plain)->visible);
+  ASSERT_TRUE(SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA));
+  Dispatch();
+  ClearLog();
+
+  struct Expected {
+    HWND window;
+    bool visible;
+    bool perPixelAlpha;
+    BYTE opacity;
+  };
+  auto check = [&](const char* when, std::initializer_list<Expected> cases) {
+    for (const Expected& c : cases) {
+      const auto state = backend_->Window(c.window);
+      ASSERT_TRUE(state) << when;
+      EXPECT_TRUE(IsWindowVisible(c.window)) << when;  // to the program all are shown
+      EXPECT_EQ(state->visible, c.visible) << when;
+      EXPECT_EQ(state->perPixelAlpha, c.perPixelAlpha) << when;
+      EXPECT_EQ(state->opacity, c.opacity) << when;
+    }
+  };
+  check("without",
+        {{layered, true, false, 255}, {decoration, false, false, 255}, {plain, true, false, 255}});
+
   backend_->SetCompositorAvailable(true);
-  HWND composited = Create({0, 0, 50, 50}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
-  EXPECT_TRUE(backend_->Window(composited)->visible);
+  EXPECT_TRUE(IsCompositorAvailable());
+  check("composited",
+        {{layered, true, true, 128}, {decoration, true, true, 255}, {plain, true, false, 255}});
+  Dispatch();
+  EXPECT_EQ(Logged(WM_DWMCOMPOSITIONCHANGED).size(), 3u);
+
+  backend_->SetCompositorAvailable(false);
+  check("gone again",
+        {{layered, true, false, 255}, {decoration, false, false, 255}, {plain, true, false, 255}});
+  backend_->SetCompositorAvailable(false);  // no change, no news
+  Dispatch();
+  EXPECT_EQ(Logged(WM_DWMCOMPOSITIONCHANGED).size(), 6u);
+}
+
+// The native window gets its alpha when the style is set, before anything is painted.
+TEST_F(WindowStateTest, SettingTheLayeredStyleSwitchesTheAlphaAtOnce) {
+  HWND window = Create({0, 0, 50, 50});
+  EXPECT_FALSE(backend_->Window(window)->perPixelAlpha);
+  SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED));
+  EXPECT_TRUE(backend_->Window(window)->perPixelAlpha);
+  SetWindowLongW(window, GWL_EXSTYLE, 0);
+  EXPECT_FALSE(backend_->Window(window)->perPixelAlpha);
 }
 
 TEST_F(WindowStateTest, SetLayeredWindowAttributesSetsTheOpacity) {
@@ -198,6 +243,22 @@ TEST_F(WindowStateTest, SetLayeredWindowAttributesSetsTheOpacity) {
   SetWindowLongW(plain, GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED));
   EXPECT_TRUE(SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));
   EXPECT_EQ(backend_->Window(plain)->opacity, 128);
+}
+
+// Flags of behaviour the layer does not have fail loudly instead of being ignored.
+TEST_F(WindowStateTest, ColourKeysAndNonClientTrackingAreRefused) {
+  constexpr DWORD kColorKey = 0x1;    // LWA_COLORKEY, ULW_COLORKEY
+  constexpr DWORD kNonClient = 0x10;  // TME_NONCLIENT
+  HWND layered = Create({0, 0, 50, 50}, WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  SetLastError(0);
+  EXPECT_FALSE(SetLayeredWindowAttributes(layered, 0x00FF00, 255, kColorKey));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  auto source = Canvas::CreateOffscreen(50, 50);
+  const POINT origin{};
+  EXPECT_FALSE(UpdateLayeredWindow(layered, nullptr, nullptr, source.get(), &origin, 0x00FF00,
+                                   nullptr, kColorKey));
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE | kNonClient, layered, 0};
+  EXPECT_FALSE(TrackMouseEvent(&track));
 }
 
 TEST_F(WindowStateTest, RoundCornerRegionsShapeTheWindowAndItsHitTesting) {

@@ -140,7 +140,7 @@ TEST_F(WindowTest, DestroyingAWindowDestroysOwnedWindowsFirstAndChildrenInOrder)
   ClearLog();
   ASSERT_TRUE(DestroyWindow(top));
   std::vector<std::pair<HWND, UINT>> order;
-  for (const MSG& m : log_) {
+  for (const MSG& m : Log()) {
     if (m.message == WM_DESTROY || m.message == WM_NCDESTROY) order.emplace_back(m.hwnd, m.message);
   }
   EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{{owned, WM_DESTROY},
@@ -184,7 +184,7 @@ TEST_F(WindowTest, ReplacingTheProcedureSubclassesTheWindow) {
   ASSERT_NE(Subclass::previous, nullptr);
   ClearLog();
   EXPECT_EQ(SendMessageW(window, WM_USER + 7, 0, 0), 77);
-  EXPECT_TRUE(log_.empty());  // the original procedure never saw it
+  EXPECT_TRUE(Log().empty());  // the original procedure never saw it
   SendMessageW(window, WM_USER + 8, 0, 0);
   EXPECT_EQ(LoggedKinds(window), (std::vector<UINT>{WM_USER + 8}));
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass::previous));

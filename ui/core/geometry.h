@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ui/platform/rect.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -13,8 +14,8 @@ struct CUIRect : RECT {
   CUIRect(int32_t l, int32_t t, int32_t r, int32_t b) : RECT{l, t, r, b} {}
   CUIRect(const RECT& rect) : RECT(rect) {}  // NOLINT: same layout, converts freely
 
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
+  int32_t Width() const { return WidthOf(*this); }
+  int32_t Height() const { return HeightOf(*this); }
   // Grows to cover other too; empty rectangles get no special treatment.
   void UnionWith(const RECT& other);
   // Shifts so that left and top become 0.

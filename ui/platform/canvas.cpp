@@ -3,23 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/platform/rect.h"
+
 namespace Nimbo {
 
 Canvas::Canvas(cairo_surface_t* surface)
-    : surface_(cairo_surface_reference(surface)), cr_(cairo_create(surface)) {
+    : surface_(CairoSurfacePtr::Share(surface)), cr_(cairo_create(surface)) {
   if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
     width_ = cairo_image_surface_get_width(surface);
     height_ = cairo_image_surface_get_height(surface);
   } else {
     double x1, y1, x2, y2;
-    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_clip_extents(Cairo(), &x1, &y1, &x2, &y2);
     width_ = static_cast<int>(x2 - x1);
     height_ = static_cast<int>(y2 - y1);
   }
 }
 
 Canvas::Canvas(cairo_surface_t* surface, int width, int height)
-    : surface_(cairo_surface_reference(surface)),
+    : surface_(CairoSurfacePtr::Share(surface)),
       cr_(cairo_create(surface)),
       width_(width),
       height_(height) {}
@@ -27,90 +29,80 @@ Canvas::Canvas(cairo_surface_t* surface, int width, int height)
 Canvas::~Canvas() {
   while (clipDepth_ > 0)
     PopClip();
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
 }
 
 void Canvas::Retarget(cairo_surface_t* surface, int width, int height) {
   while (clipDepth_ > 0)
     PopClip();
-  cairo_destroy(cr_);
-  cairo_surface_reference(surface);
-  cairo_surface_destroy(surface_);
-  surface_ = surface;
-  cr_ = cairo_create(surface);
+  cr_.reset(cairo_create(surface));
+  surface_ = CairoSurfacePtr::Share(surface);
   width_ = width;
   height_ = height;
 }
 
 std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  auto canvas = std::make_unique<Canvas>(surface);
-  cairo_surface_destroy(surface);  // the canvas holds its own reference
-  return canvas;
+  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return std::make_unique<Canvas>(surface.get());
 }
 
 void Canvas::PushClip(const RECT& rect) {
-  cairo_save(cr_);
-  cairo_rectangle(cr_, rect.left, rect.top, std::max(0, rect.right - rect.left),
-                  std::max(0, rect.bottom - rect.top));
-  cairo_clip(cr_);
+  cairo_save(Cairo());
+  cairo_rectangle(Cairo(), rect.left, rect.top, std::max(0, WidthOf(rect)),
+                  std::max(0, HeightOf(rect)));
+  cairo_clip(Cairo());
   ++clipDepth_;
 }
 
 void Canvas::PushRoundClip(const RECT& rect, int ellipseWidth, int ellipseHeight) {
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  AddRoundRectPath(cr_, rect.left, rect.top, std::max(0, rect.right - rect.left),
-                   std::max(0, rect.bottom - rect.top), ellipseWidth / 2.0, ellipseHeight / 2.0);
-  cairo_clip(cr_);
+  cairo_save(Cairo());
+  cairo_new_path(Cairo());
+  AddRoundRectPath(Cairo(), rect.left, rect.top, std::max(0, WidthOf(rect)),
+                   std::max(0, HeightOf(rect)), ellipseWidth / 2.0, ellipseHeight / 2.0);
+  cairo_clip(Cairo());
   ++clipDepth_;
 }
 
 void Canvas::PopClip() {
   if (clipDepth_ == 0) return;
-  cairo_restore(cr_);
+  cairo_restore(Cairo());
   --clipDepth_;
 }
 
 RECT Canvas::ClipBox() const {
   double x1, y1, x2, y2;
-  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  cairo_clip_extents(Cairo(), &x1, &y1, &x2, &y2);
   return {static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::floor(y1)),
           static_cast<int32_t>(std::ceil(x2)), static_cast<int32_t>(std::ceil(y2))};
 }
 
 bool Canvas::HasPixels() const {
-  return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE;
+  return cairo_surface_get_type(Surface()) == CAIRO_SURFACE_TYPE_IMAGE;
 }
 
 uint32_t* Canvas::Pixels() const {
   if (!HasPixels()) return nullptr;
-  return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
+  return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(Surface()));
 }
 
 int Canvas::Stride() const {
-  return HasPixels() ? cairo_image_surface_get_stride(surface_) : 0;
+  return HasPixels() ? cairo_image_surface_get_stride(Surface()) : 0;
 }
 
 uint32_t Canvas::PixelAt(int x, int y) const {
   if (!HasPixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   Flush();
-  const auto* row = cairo_image_surface_get_data(surface_) + static_cast<size_t>(y) * Stride();
+  const auto* row = cairo_image_surface_get_data(Surface()) + static_cast<size_t>(y) * Stride();
   return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
 void Canvas::Flush() const {
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(Surface());
 }
 
 void Canvas::MarkDirty() const {
-  cairo_surface_mark_dirty(surface_);
+  cairo_surface_mark_dirty(Surface());
 }
 
 void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/platform/scoped_ref.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -33,8 +34,8 @@ class Canvas {
   // was resized); the clip stack starts empty.
   void Retarget(cairo_surface_t* surface, int width, int height);
 
-  cairo_t* Cairo() const { return cr_; }
-  cairo_surface_t* Surface() const { return surface_; }
+  cairo_t* Cairo() const { return cr_.get(); }
+  cairo_surface_t* Surface() const { return surface_.get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -67,8 +68,8 @@ class Canvas {
   void MarkDirty() const;
 
  private:
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  CairoSurfacePtr surface_;
+  CairoContextPtr cr_;
   int width_ = 0;
   int height_ = 0;
   size_t clipDepth_ = 0;

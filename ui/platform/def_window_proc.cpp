@@ -90,6 +90,29 @@ LRESULT ForwardToParent(const WindowRecord& record, UINT message, WPARAM wParam,
                                              : 0;
 }
 
+// WM_PRINT: the window draws itself into `canvas` (at its client origin) as its options
+// ask; child windows follow, bottom first, each moved to its place. Windows have no
+// non-client area to draw.
+void PrintWindowInto(HWND window, Canvas* canvas, LPARAM options) {
+  if (!canvas || ((options & PRF_CHECKVISIBLE) && !IsWindowVisible(window))) return;
+  const auto dc = reinterpret_cast<WPARAM>(canvas);
+  if (options & PRF_ERASEBKGND) SendMessageW(window, WM_ERASEBKGND, dc, 0);
+  if ((options & PRF_CLIENT) && IsWindow(window)) SendMessageW(window, WM_PRINTCLIENT, dc, options);
+  if (!(options & PRF_CHILDREN)) return;
+  auto record = FindWindow(window);
+  if (!record) return;
+  const std::vector<HWND> children(record->children.rbegin(), record->children.rend());
+  for (HWND child : children) {
+    auto childRecord = FindWindow(child);
+    if (!childRecord || !IsWindowVisible(child)) continue;
+    cairo_t* cr = canvas->Cairo();
+    cairo_save(cr);
+    cairo_translate(cr, childRecord->rect.left, childRecord->rect.top);
+    SendMessageW(child, WM_PRINT, dc, options);
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace
 
 LRESULT CopyTextToBuffer(const std::wstring& text, WPARAM size, LPARAM buffer) {
@@ -184,6 +207,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       cairo_restore(cr);
       return 1;
     }
+    case WM_PRINT:
+      PrintWindowInto(window, reinterpret_cast<Canvas*>(wParam), lParam);
+      return 0;
     case WM_RBUTTONUP: {
       POINT screen = LParamPoint(lParam);
       ClientToScreen(window, &screen);

@@ -53,8 +53,7 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   for (size_t i = 0; i < monitors.size(); ++i) {
     RECT overlap;
     if (!IntersectRect(&overlap, rect, &monitors[i].bounds)) continue;
-    const long long area =
-        static_cast<long long>(overlap.right - overlap.left) * (overlap.bottom - overlap.top);
+    const long long area = static_cast<long long>(WidthOf(overlap)) * HeightOf(overlap);
     if (area > bestArea) {
       bestArea = area;
       best = MonitorHandle(i);
@@ -91,8 +90,7 @@ int GetSystemMetrics(int index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN:
       if (!GetMonitorInfoW(MonitorFromPoint(POINT{}, MONITOR_DEFAULTTOPRIMARY), &primary)) return 0;
-      return index == SM_CXSCREEN ? primary.rcMonitor.right - primary.rcMonitor.left
-                                  : primary.rcMonitor.bottom - primary.rcMonitor.top;
+      return index == SM_CXSCREEN ? WidthOf(primary.rcMonitor) : HeightOf(primary.rcMonitor);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
       return 4;
@@ -132,24 +130,16 @@ BOOL SetRectEmpty(RECT* rect) {
 }
 
 BOOL IsRectEmpty(const RECT* rect) {
-  return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
+  return !rect || IsEmptyRect(*rect);
 }
 
 BOOL PtInRect(const RECT* rect, POINT point) {
-  return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-         point.y < rect->bottom;
+  return rect && ContainsPoint(*rect, point);
 }
 
 BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b) {
   if (!result || !a || !b) return 0;
-  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-         std::min(a->bottom, b->bottom)};
-  if (IsRectEmpty(&r)) {
-    *result = RECT{};
-    return 0;
-  }
-  *result = r;
-  return 1;
+  return IntersectRects(*result, *a, *b);
 }
 
 BOOL UnionRect(RECT* result, const RECT* a, const RECT* b) {

@@ -1,6 +1,7 @@
 #include "ui/platform/edit_control.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "ui/platform/platform_internal.h"
 #include "ui/platform/window_api.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 constexpr wchar_t kDefaultPasswordChar = L'*';
+// ES_MULTILINE: the native field has one line only, so such an edit is not made.
+constexpr DWORD kMultiLineStyle = 0x0004;
 
 struct EditState {
   int limit = kDefaultLimit;
@@ -86,6 +89,17 @@ std::wstring TextOf(const WindowRecord& record) {
   return record.edit ? record.edit->Text() : record.text;
 }
 
+// A typed character as the style lets it in: case-folded, or refused (false) when only
+// digits are taken. Control characters (backspace...) pass.
+bool FilterTyped(DWORD style, WPARAM& character) {
+  const auto c = static_cast<wint_t>(character);
+  if (c < 0x20 || c == 0x7F) return true;
+  if ((style & ES_NUMBER) && !(c >= L'0' && c <= L'9')) return false;
+  if (style & ES_UPPERCASE) character = std::towupper(c);
+  if (style & ES_LOWERCASE) character = std::towlower(c);
+  return true;
+}
+
 }  // namespace
 
 void NotifyEditChanged(HWND edit) {
@@ -104,6 +118,10 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_NCCREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      if (record->style & kMultiLineStyle) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+      }
       record->text = (create && create->lpszName) ? create->lpszName : L"";
       if (edit) edit->SetText(record->text);
       return 1;
@@ -174,11 +192,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CHAR:
     case WM_IME_CHAR:
-      // A number-only field refuses typed characters that are not digits; control
-      // characters (backspace, return) still do their work.
-      if ((record->style & ES_NUMBER) && wParam >= 0x20 && !(wParam >= L'0' && wParam <= L'9')) {
-        return 0;
-      }
+      if (!FilterTyped(record->style, wParam)) return 0;
       [[fallthrough]];
     case WM_KEYDOWN:
       if (edit) edit->HandleKey(MSG{window, message, wParam, lParam, GetMessageTime(), {}});

@@ -168,6 +168,7 @@ class SharedSink final : public PlatformEventSink {
   void OnEditChanged(HWND edit) override;
   void OnCaptureLost(HWND window) override;
   void OnClockAdvanced() override;
+  void OnCompositorChanged(bool available) override;
   DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
                     DWORD allowed) override;
   DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) override;
@@ -344,6 +345,10 @@ void SharedSink::OnCaptureLost(HWND window) {
 
 void SharedSink::OnClockAdvanced() {
   WakeAllQueues();
+}
+
+void SharedSink::OnCompositorChanged(bool available) {
+  CompositorChanged(available);
 }
 
 IDropTargetHandler* SharedSink::DropHandler(HWND window) {
@@ -525,7 +530,9 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
-  if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT)) {
+  constexpr DWORD kKnown = TME_HOVER | TME_LEAVE | TME_QUERY | TME_CANCEL;
+  // Tracking the non-client area (TME_NONCLIENT) is not done: refused, not ignored.
+  if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT) || (request->dwFlags & ~kKnown)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

@@ -15,7 +15,7 @@ void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
   if (!record) return;
   if (record->deviceContext) {
     const RECT place = RectInTopLevel(*record);
-    record->deviceContext->Retarget(surface, RectWidth(place), RectHeight(place));
+    record->deviceContext->Retarget(surface, WidthOf(place), HeightOf(place));
     cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
   }
   for (HWND child : record->children)
@@ -24,30 +24,27 @@ void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
 
 // Makes the top-level window's backing surface match its size, keeping what it showed.
 cairo_surface_t* EnsureSurface(WindowRecord& top) {
-  const int width = std::max(1, RectWidth(top.rect));
-  const int height = std::max(1, RectHeight(top.rect));
-  if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
-      cairo_image_surface_get_height(top.surface) == height)
-    return top.surface;
-  cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  const int width = std::max(1, WidthOf(top.rect));
+  const int height = std::max(1, HeightOf(top.rect));
+  if (top.surface && cairo_image_surface_get_width(top.surface.get()) == width &&
+      cairo_image_surface_get_height(top.surface.get()) == height)
+    return top.surface.get();
+  CairoSurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   if (top.surface) {
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, top.surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    top.surfaceCanvas.reset();
-    cairo_surface_destroy(top.surface);
+    CairoContextPtr cr(cairo_create(fresh.get()));
+    cairo_set_source_surface(cr.get(), top.surface.get(), 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
   }
-  top.surface = fresh;
-  top.surfaceCanvas = std::make_unique<Canvas>(fresh);
-  RetargetDeviceContexts(top.handle, fresh);
-  return fresh;
+  top.surface = std::move(fresh);
+  top.surfaceCanvas = std::make_unique<Canvas>(top.surface.get());
+  RetargetDeviceContexts(top.handle, top.surface.get());
+  return top.surface.get();
 }
 
 void Present(WindowRecord& top, const RECT& area) {
   if (top.role == NativeRole::TopLevel && top.surface)
-    Backend().PresentNative(top.handle, top.surface, area);
+    Backend().PresentNative(top.handle, top.surface.get(), area);
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ void Present(WindowRecord& top, const RECT& area) {
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   auto record = OwnWindow(window);
   if (!record) return 0;
-  const RECT client{0, 0, RectWidth(record->rect), RectHeight(record->rect)};
+  const RECT client{0, 0, WidthOf(record->rect), HeightOf(record->rect)};
   RECT area = client;
   if (rect && !IntersectRect(&area, rect, &client)) return 1;
   if (record->hasUpdate) {
@@ -111,7 +108,7 @@ Canvas* GetDC(HWND window) {
     auto top = FindWindow(TopLevelOf(window));
     cairo_surface_t* surface = EnsureSurface(*top);
     const RECT place = RectInTopLevel(*record);
-    record->deviceContext = std::make_unique<Canvas>(surface, RectWidth(place), RectHeight(place));
+    record->deviceContext = std::make_unique<Canvas>(surface, WidthOf(place), HeightOf(place));
     cairo_translate(record->deviceContext->Cairo(), place.left, place.top);
   }
   return record->deviceContext.get();
@@ -139,8 +136,8 @@ Canvas* BeginPaint(HWND window, PAINTSTRUCT* paint) {
 
   if (top->layeredContent) {
     // What a layered window shows comes from UpdateLayeredWindow; painting goes nowhere.
-    record->paintCanvas = Canvas::CreateOffscreen(std::max(1, RectWidth(record->rect)),
-                                                  std::max(1, RectHeight(record->rect)));
+    record->paintCanvas = Canvas::CreateOffscreen(std::max(1, WidthOf(record->rect)),
+                                                  std::max(1, HeightOf(record->rect)));
   } else {
     record->paintCanvas = std::make_unique<Canvas>(EnsureSurface(*top));
     cairo_translate(record->paintCanvas->Cairo(), offset.left, offset.top);
@@ -170,19 +167,33 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return 1;
 }
 
+void MakeOpaque(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  auto* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+      row[x] |= 0xFF000000u;
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
 BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size,
                          const Canvas* source, const POINT* sourceOrigin, COLORREF,
                          const BLENDFUNCTION* blend, DWORD flags) {
   auto record = OwnWindow(window);
-  if (!record || record->IsChild() || !(record->exStyle & WS_EX_LAYERED)) {
+  // Colour keys are not done: only ULW_ALPHA and ULW_OPAQUE.
+  if (!record || record->IsChild() || !(record->exStyle & WS_EX_LAYERED) ||
+      (flags & ~(ULW_ALPHA | ULW_OPAQUE))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (destination || size) {
     const int x = destination ? destination->x : record->rect.left;
     const int y = destination ? destination->y : record->rect.top;
-    const int width = size ? size->cx : RectWidth(record->rect);
-    const int height = size ? size->cy : RectHeight(record->rect);
+    const int width = size ? size->cx : WidthOf(record->rect);
+    const int height = size ? size->cy : HeightOf(record->rect);
     SetWindowPos(window, nullptr, x, y, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
@@ -190,49 +201,43 @@ BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size
   record->layeredContent = true;
   record->hasUpdate = false;
   cairo_surface_t* surface = EnsureSurface(*record);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  cairo_paint(cr);
-  if (source) {
-    const POINT origin = sourceOrigin ? *sourceOrigin : POINT{};
-    source->Flush();
-    cairo_set_source_surface(cr, source->Surface(), -origin.x, -origin.y);
-    const double alpha = blend ? blend->SourceConstantAlpha / 255.0 : 1.0;
-    cairo_paint_with_alpha(cr, alpha);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  if (!(flags & ULW_ALPHA) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA))) {
-    // Without per-pixel alpha the window is opaque.
-    auto* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
-        row[x] |= 0xFF000000u;
+  {
+    CairoContextPtr context(cairo_create(surface));
+    cairo_t* cr = context.get();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    if (source) {
+      const POINT origin = sourceOrigin ? *sourceOrigin : POINT{};
+      source->Flush();
+      cairo_set_source_surface(cr, source->Surface(), -origin.x, -origin.y);
+      const double alpha = blend ? blend->SourceConstantAlpha / 255.0 : 1.0;
+      cairo_paint_with_alpha(cr, alpha);
     }
-    cairo_surface_mark_dirty(surface);
   }
-  Present(*record, RECT{0, 0, RectWidth(record->rect), RectHeight(record->rect)});
+  cairo_surface_flush(surface);
+  // Without per-pixel alpha (asked for, or possible on this screen) the window is opaque.
+  if (!(flags & ULW_ALPHA) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA)) ||
+      !ShowsPerPixelAlpha(*record)) {
+    MakeOpaque(surface);
+  }
+  Present(*record, RECT{0, 0, WidthOf(record->rect), HeightOf(record->rect)});
   return 1;
 }
 
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF, BYTE alpha, DWORD flags) {
   auto record = OwnWindow(window);
-  if (!record || !(record->exStyle & WS_EX_LAYERED)) {
+  // Colour keys are not done: only LWA_ALPHA.
+  if (!record || !(record->exStyle & WS_EX_LAYERED) || (flags & ~LWA_ALPHA)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (flags & LWA_ALPHA) {
     record->opacity = alpha;
-    if (record->role == NativeRole::TopLevel) Backend().SetNativeOpacity(window, alpha);
+    if (record->role == NativeRole::TopLevel)
+      Backend().SetNativeOpacity(window, NativeOpacity(*record));
   }
   return 1;
-}
-
-bool IsCompositorAvailable() {
-  return Backend().IsCompositorAvailable();
 }
 
 const Canvas* GetWindowSurface(HWND window) {

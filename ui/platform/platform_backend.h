@@ -31,6 +31,7 @@ struct NativeWindowParams {
   DWORD exStyle = 0;
   RECT bounds;  // screen coordinates; client area == window area (no native frame)
   std::wstring title;
+  bool perPixelAlpha = false;  // see PlatformBackend::SetNativeAlpha
 };
 
 struct MonitorDescription {
@@ -163,6 +164,9 @@ class PlatformEventSink {
   // A virtual clock moved on: waiting message loops look at their timers again. Any
   // thread.
   virtual void OnClockAdvanced() = 0;
+  // Whether the screen has a compositor; reported when the sink is attached and
+  // whenever it comes or goes. The shared code decides what that means for windows.
+  virtual void OnCompositorChanged(bool available) = 0;
   // A drag over a drop target window (see drag_drop.h); the answers are DROPEFFECT_*.
   // OnDrop comes only after an enter or over that was not refused.
   virtual DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
@@ -177,7 +181,8 @@ class PlatformBackend {
  public:
   virtual ~PlatformBackend() = default;
 
-  // Called once by InstallPlatformBackend; the sink outlives the backend.
+  // Called once by InstallPlatformBackend; the sink outlives the backend. The backend
+  // reports whether the screen has a compositor from here on.
   virtual void AttachSink(PlatformEventSink* sink) = 0;
 
   // --- Event loop ---
@@ -210,6 +215,9 @@ class PlatformBackend {
   virtual void SetNativeShape(HWND window, const std::vector<RECT>& rectangles) = 0;
   // Whole-window opacity (SetLayeredWindowAttributes).
   virtual void SetNativeOpacity(HWND window, BYTE alpha) = 0;
+  // Whether the window shows the alpha of its surface's pixels (blended by the
+  // compositor) or is opaque. Only asked for while the screen has a compositor.
+  virtual void SetNativeAlpha(HWND window, bool perPixelAlpha) = 0;
   virtual void ActivateNativeWindow(HWND window) = 0;
   // Moves the toolkit's keyboard focus back to the window itself (off native children).
   virtual void FocusNativeWindow(HWND window) = 0;
@@ -223,7 +231,6 @@ class PlatformBackend {
   // from the screen point where the button went down; the backend reports the new
   // bounds and then OnMoveSizeEnded. False when it cannot.
   virtual bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) = 0;
-  virtual bool IsCompositorAvailable() const = 0;
   virtual POINT CursorPosition() const = 0;
 
   // --- Drag and drop ---

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "ui/platform/platform_backend.h"
+#include "ui/platform/rect.h"
 #include "ui/platform/window_registry.h"
 
 namespace Nimbo {
 
 inline PlatformBackend& Backend() {
   return CurrentPlatformBackend();
-}
-
-inline int RectWidth(const RECT& r) {
-  return r.right - r.left;
-}
-inline int RectHeight(const RECT& r) {
-  return r.bottom - r.top;
 }
 
 // WM_GETTEXT's answer: `text` into the caller's buffer of `size` characters
@@ -59,12 +53,28 @@ void ActivateTopLevel(HWND window, bool askBackend);
 void SyncNativeChildren(HWND window);
 // Invalidates the whole client area.
 void InvalidateAll(WindowRecord& record);
-// Shows or hides the native top-level window as its state asks (layered windows stay
-// hidden without a compositor).
+// Shows or hides the native top-level window as its state asks (see
+// HiddenForWantOfCompositor).
 void SyncNativeVisibility(WindowRecord& record, bool activate);
 
 // Ends the drop target registration of a window that goes.
 void ForgetDropTarget(HWND window);
+
+// --- The compositor rule (compositing.cpp) ---
+// A layered window shows per-pixel alpha and its window alpha only while the screen has
+// a compositor; without one it is an ordinary opaque window and stays visible, but for a
+// click-through layer (a pure decoration such as a drop shadow), which is hidden.
+bool ShowsPerPixelAlpha(const WindowRecord& record);
+bool HiddenForWantOfCompositor(const WindowRecord& record);
+// The whole-window opacity the backend applies.
+BYTE NativeOpacity(const WindowRecord& record);
+// Tells the backend what the rule decides for a top-level window now.
+void ApplyCompositing(WindowRecord& record);
+// The backend's report; applies the rule to every window of the calling thread and
+// posts them WM_DWMCOMPOSITIONCHANGED.
+void CompositorChanged(bool available);
+// Sets every pixel's alpha to opaque (premultiplied colours stay as they are).
+void MakeOpaque(cairo_surface_t* surface);
 
 // The interactive move/resize of DefWindowProc.
 void BeginMoveSize(HWND window, int hitCode, POINT screen);

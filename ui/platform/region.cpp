@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/platform/rect.h"
+
 namespace Nimbo {
 
 RegionObject RegionObject::Rectangle(const RECT& rect) {
@@ -12,8 +14,8 @@ RegionObject RegionObject::Rectangle(const RECT& rect) {
 }
 
 RegionObject RegionObject::RoundRectangle(const RECT& rect, int ellipseWidth, int ellipseHeight) {
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
+  const int width = WidthOf(rect);
+  const int height = HeightOf(rect);
   const double rx = std::min(ellipseWidth, width) / 2.0;
   const double ry = std::min(ellipseHeight, height) / 2.0;
   if (rx < 1 || ry < 1) return Rectangle(rect);

@@ -31,6 +31,9 @@ struct QueuedMessage {
   std::optional<KeyStates> keys;
 };
 
+// Runs the release hook registered for `message` (SetPostedMessageRelease), if any.
+void ReleaseDroppedMessage(const MSG& message);
+
 // A message sent from another thread, answered by the owning thread.
 struct CrossThreadSend {
   MSG message;

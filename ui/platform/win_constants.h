@@ -1,5 +1,7 @@
 // Win32 message numbers, flags and codes with their Win32 values, as the framework's
-// algorithms use them.
+// algorithms use them. Only what the layer does is here: a constant whose behaviour it
+// lacks (multi-line edits, path ellipses, colour keys...) is left out rather than
+// silently ignored.
 #pragma once
 
 #include "ui/platform/win_types.h"
@@ -58,19 +60,13 @@ constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
-constexpr UINT WM_DEADCHAR = 0x0103;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_KEYLAST = 0x0109;
-constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
-constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
-constexpr UINT WM_IME_COMPOSITION = 0x010F;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
-constexpr UINT WM_HSCROLL = 0x0114;
-constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
@@ -86,9 +82,7 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
-constexpr UINT WM_SIZING = 0x0214;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
-constexpr UINT WM_MOVING = 0x0216;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_IME_CHAR = 0x0286;
@@ -96,6 +90,8 @@ constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
+// Posted to top-level windows when the screen gains or loses its compositor.
+constexpr UINT WM_DWMCOMPOSITIONCHANGED = 0x031E;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -162,7 +158,7 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 
-// Edges of SC_SIZE (added to the command) and of WM_SIZING.
+// Edges of SC_SIZE (added to the command).
 constexpr WPARAM WMSZ_LEFT = 1;
 constexpr WPARAM WMSZ_RIGHT = 2;
 constexpr WPARAM WMSZ_TOP = 3;
@@ -219,8 +215,6 @@ constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_DLGFRAME = 0x00400000;
-constexpr DWORD WS_VSCROLL = 0x00200000;
-constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_GROUP = 0x00020000;
@@ -232,14 +226,11 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
 constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 // Extended window styles.
-constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
-constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
 constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
@@ -248,8 +239,6 @@ constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
-constexpr UINT CS_OWNDC = 0x0020;
-constexpr UINT CS_DROPSHADOW = 0x00020000;
 
 // CreateWindowEx: "let the system choose".
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
@@ -379,23 +368,16 @@ constexpr int IDC_HELP = 32651;
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
-constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_UPPERCASE = 0x0008;
 constexpr DWORD ES_LOWERCASE = 0x0010;
 constexpr DWORD ES_PASSWORD = 0x0020;
-constexpr DWORD ES_AUTOVSCROLL = 0x0040;
-constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-constexpr DWORD ES_NOHIDESEL = 0x0100;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;  // the native field always scrolls
 constexpr DWORD ES_READONLY = 0x0800;
-constexpr DWORD ES_WANTRETURN = 0x1000;
 constexpr DWORD ES_NUMBER = 0x2000;
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
-constexpr UINT EM_GETRECT = 0x00B2;
-constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_GETMODIFY = 0x00B8;
 constexpr UINT EM_SETMODIFY = 0x00B9;
-constexpr UINT EM_GETLINECOUNT = 0x00BA;
 constexpr UINT EM_REPLACESEL = 0x00C2;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = 0x00C5;
@@ -411,18 +393,14 @@ constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
 constexpr WORD EN_UPDATE = 0x0400;
-constexpr WORD EN_MAXTEXT = 0x0501;
 
 // Tooltip control.
 inline constexpr const wchar_t* TOOLTIPS_CLASSW = L"tooltips_class32";
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTS_NOPREFIX = 0x02;
 constexpr UINT TTF_IDISHWND = 0x0001;
-constexpr UINT TTF_CENTERTIP = 0x0002;
-constexpr UINT TTF_SUBCLASS = 0x0010;
 constexpr UINT TTF_TRACK = 0x0020;
 constexpr UINT TTF_ABSOLUTE = 0x0080;
-constexpr UINT TTF_TRANSPARENT = 0x0100;
 constexpr WPARAM TTDT_AUTOMATIC = 0;
 constexpr WPARAM TTDT_RESHOW = 1;
 constexpr WPARAM TTDT_AUTOPOP = 2;
@@ -435,24 +413,21 @@ constexpr UINT TTM_GETDELAYTIME = WM_USER + 21;
 constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
 constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
 constexpr UINT TTM_POP = WM_USER + 28;
-constexpr UINT TTM_UPDATE = WM_USER + 29;
 constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 constexpr UINT TTM_NEWTOOLRECTW = WM_USER + 52;
 constexpr UINT TTM_GETTOOLINFOW = WM_USER + 53;
 constexpr UINT TTM_SETTOOLINFOW = WM_USER + 54;
-constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
 
 // TrackMouseEvent.
 constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;
-constexpr DWORD TME_NONCLIENT = 0x00000010;
 constexpr DWORD TME_QUERY = 0x40000000;
 constexpr DWORD TME_CANCEL = 0x80000000;
 constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 
-// DrawText flags.
+// DrawText flags, as the render engine's text drawing honours them.
 constexpr UINT DT_TOP = 0x00000000;
 constexpr UINT DT_LEFT = 0x00000000;
 constexpr UINT DT_CENTER = 0x00000001;
@@ -461,22 +436,13 @@ constexpr UINT DT_VCENTER = 0x00000004;
 constexpr UINT DT_BOTTOM = 0x00000008;
 constexpr UINT DT_WORDBREAK = 0x00000010;
 constexpr UINT DT_SINGLELINE = 0x00000020;
-constexpr UINT DT_EXPANDTABS = 0x00000040;
-constexpr UINT DT_TABSTOP = 0x00000080;
 constexpr UINT DT_NOCLIP = 0x00000100;
-constexpr UINT DT_EXTERNALLEADING = 0x00000200;
 constexpr UINT DT_CALCRECT = 0x00000400;
 constexpr UINT DT_NOPREFIX = 0x00000800;
-constexpr UINT DT_INTERNAL = 0x00001000;
+// Lines break as in an edit control, which is how the text is laid out anyway.
 constexpr UINT DT_EDITCONTROL = 0x00002000;
-constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;
 constexpr UINT DT_END_ELLIPSIS = 0x00008000;
-constexpr UINT DT_MODIFYSTRING = 0x00010000;
-constexpr UINT DT_RTLREADING = 0x00020000;
-constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
-constexpr UINT DT_NOFULLWIDTHCHARBREAK = 0x00080000;
 constexpr UINT DT_HIDEPREFIX = 0x00100000;
-constexpr UINT DT_PREFIXONLY = 0x00200000;
 
 // MessageBox styles and answers.
 constexpr UINT MB_OK = 0x00000000;
@@ -504,19 +470,16 @@ constexpr DWORD MONITORINFOF_PRIMARY = 1;
 // Layered windows.
 constexpr BYTE AC_SRC_OVER = 0x00;
 constexpr BYTE AC_SRC_ALPHA = 0x01;
-constexpr DWORD ULW_COLORKEY = 0x00000001;
 constexpr DWORD ULW_ALPHA = 0x00000002;
 constexpr DWORD ULW_OPAQUE = 0x00000004;
-constexpr DWORD LWA_COLORKEY = 0x00000001;
 constexpr DWORD LWA_ALPHA = 0x00000002;
 
-// WM_PRINT / WM_PRINTCLIENT options.
+// WM_PRINT / WM_PRINTCLIENT options (DefWindowProc's WM_PRINT; no owned windows).
 constexpr LPARAM PRF_CHECKVISIBLE = 0x00000001;
 constexpr LPARAM PRF_NONCLIENT = 0x00000002;
 constexpr LPARAM PRF_CLIENT = 0x00000004;
 constexpr LPARAM PRF_ERASEBKGND = 0x00000008;
 constexpr LPARAM PRF_CHILDREN = 0x00000010;
-constexpr LPARAM PRF_OWNED = 0x00000020;
 
 // Standard clipboard formats; registered formats are numbered from 0xC000.
 constexpr UINT CF_TEXT = 1;

@@ -188,7 +188,10 @@ BOOL UpdateLayeredWindow(HWND window, const POINT* destination, const SIZE* size
                          const Canvas* source, const POINT* sourceOrigin, COLORREF colorKey,
                          const BLENDFUNCTION* blend, DWORD flags);
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF colorKey, BYTE alpha, DWORD flags);
-// False when the desktop cannot show per-pixel alpha; layered windows then stay hidden.
+// False when the desktop cannot show per-pixel alpha. Without a compositor a layered
+// window is an ordinary opaque window (no per-pixel or window alpha) and stays visible,
+// but a click-through one (WS_EX_LAYERED | WS_EX_TRANSPARENT: a pure decoration) is not
+// shown. Top-level windows are posted WM_DWMCOMPOSITIONCHANGED when this changes.
 bool IsCompositorAvailable();
 // The pixels of a top-level window as last painted (a window's own surface); null
 // before the first paint or for child windows. Valid until the window is resized or

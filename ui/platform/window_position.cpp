@@ -43,11 +43,11 @@ MINMAXINFO QueryMinMaxInfo(const std::shared_ptr<WindowRecord>& record) {
   GetMonitorInfoW(MonitorFromWindow(record->handle, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT screen = VirtualScreen();
   MINMAXINFO info;
-  info.ptMaxSize = {RectWidth(monitor.rcWork), RectHeight(monitor.rcWork)};
+  info.ptMaxSize = {WidthOf(monitor.rcWork), HeightOf(monitor.rcWork)};
   info.ptMaxPosition = {monitor.rcWork.left - monitor.rcMonitor.left,
                         monitor.rcWork.top - monitor.rcMonitor.top};
   info.ptMinTrackSize = {1, 1};
-  info.ptMaxTrackSize = {std::max(1, RectWidth(screen)), std::max(1, RectHeight(screen))};
+  info.ptMaxTrackSize = {std::max(1, WidthOf(screen)), std::max(1, HeightOf(screen))};
   CallProcedure(record, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   return info;
 }
@@ -141,13 +141,12 @@ void Restore(const std::shared_ptr<WindowRecord>& record) {
 void InvalidateAll(WindowRecord& record) {
   record.hasUpdate = true;
   record.updateErase = true;
-  record.updateRect = {0, 0, RectWidth(record.rect), RectHeight(record.rect)};
+  record.updateRect = {0, 0, WidthOf(record.rect), HeightOf(record.rect)};
 }
 
 void SyncNativeVisibility(WindowRecord& record, bool activate) {
   if (record.role != NativeRole::TopLevel) return;
-  const bool show = (record.style & WS_VISIBLE) &&
-                    (!(record.exStyle & WS_EX_LAYERED) || Backend().IsCompositorAvailable());
+  const bool show = (record.style & WS_VISIBLE) && !HiddenForWantOfCompositor(record);
   if (show == record.nativeShown) return;
   record.nativeShown = show;
   Backend().SetNativeVisible(record.handle, show, activate);
@@ -167,7 +166,7 @@ void SyncNativeChildren(HWND window) {
 void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags) {
   auto record = FindWindow(window);
   if (!record) return;
-  WINDOWPOS pos{window, insertAfter, rect.left, rect.top, RectWidth(rect), RectHeight(rect), flags};
+  WINDOWPOS pos{window, insertAfter, rect.left, rect.top, WidthOf(rect), HeightOf(rect), flags};
   if (!(flags & SWP_NOSENDCHANGING)) {
     CallProcedure(record, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!IsWindow(window)) return;
@@ -180,7 +179,7 @@ void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags)
     next.bottom = next.top + std::max(0, pos.cy);
   }
   const bool moved = next.left != old.left || next.top != old.top;
-  const bool sized = RectWidth(next) != RectWidth(old) || RectHeight(next) != RectHeight(old);
+  const bool sized = WidthOf(next) != WidthOf(old) || HeightOf(next) != HeightOf(old);
   const bool showing = (pos.flags & SWP_SHOWWINDOW) && !(record->style & WS_VISIBLE);
   const bool hiding = (pos.flags & SWP_HIDEWINDOW) && (record->style & WS_VISIBLE);
   record->rect = next;
@@ -219,8 +218,8 @@ void ApplyWindowPos(HWND window, HWND insertAfter, const RECT& rect, UINT flags)
   if (!sized && !stateChanged) pos.flags |= SWP_NOSIZE;
   pos.x = next.left;
   pos.y = next.top;
-  pos.cx = RectWidth(next);
-  pos.cy = RectHeight(next);
+  pos.cx = WidthOf(next);
+  pos.cy = HeightOf(next);
   if (moved || sized || stateChanged || showing || hiding || !(pos.flags & SWP_NOZORDER))
     CallProcedure(record, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
@@ -290,7 +289,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  *rect = RECT{0, 0, RectWidth(record->rect), RectHeight(record->rect)};
+  *rect = RECT{0, 0, WidthOf(record->rect), HeightOf(record->rect)};
   return 1;
 }
 
@@ -349,10 +348,10 @@ void ApplyReportedBounds(HWND window, const RECT& screenBounds) {
     // Interactive resizing honours the window's tracking limits.
     const MINMAXINFO info = QueryMinMaxInfo(record);
     const int width =
-        std::clamp(RectWidth(bounds), static_cast<int>(info.ptMinTrackSize.x),
+        std::clamp(WidthOf(bounds), static_cast<int>(info.ptMinTrackSize.x),
                    static_cast<int>(std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x)));
     const int height =
-        std::clamp(RectHeight(bounds), static_cast<int>(info.ptMinTrackSize.y),
+        std::clamp(HeightOf(bounds), static_cast<int>(info.ptMinTrackSize.y),
                    static_cast<int>(std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y)));
     // Keep the edge the user is not dragging in place.
     if (bounds.left != record->rect.left && bounds.right == record->rect.right)

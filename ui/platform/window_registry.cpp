@@ -7,6 +7,7 @@
 
 #include "ui/platform/canvas.h"
 #include "ui/platform/edit_control.h"
+#include "ui/platform/rect.h"
 #include "ui/platform/tooltip_control.h"
 #include "ui/platform/win_constants.h"
 
@@ -52,11 +53,6 @@ Registry& TheRegistry() {
 }
 
 }  // namespace
-
-WindowRecord::~WindowRecord() {
-  surfaceCanvas.reset();
-  if (surface) cairo_surface_destroy(surface);
-}
 
 NativeChild* WindowRecord::NativeChildWidget() const {
   if (edit) return edit.get();
@@ -158,7 +154,7 @@ HWND TopLevelOf(HWND window) {
 
 RECT RectInTopLevel(const WindowRecord& record) {
   RECT rect = record.rect;
-  if (!record.IsChild()) return {0, 0, rect.right - rect.left, rect.bottom - rect.top};
+  if (!record.IsChild()) return {0, 0, WidthOf(rect), HeightOf(rect)};
   auto parent = FindWindow(record.parent);
   while (parent && parent->IsChild()) {
     rect.left += parent->rect.left;

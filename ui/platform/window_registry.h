@@ -11,6 +11,7 @@
 
 #include "ui/platform/platform_backend.h"
 #include "ui/platform/region.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/platform/thread_state.h"
 #include "ui/platform/win_types.h"
 
@@ -63,8 +64,8 @@ struct WindowRecord {
   BYTE opacity = 255;
 
   NativeRole role = NativeRole::None;
-  bool nativeShown = false;            // the backend was asked to show it
-  cairo_surface_t* surface = nullptr;  // the backing surface of a top-level window
+  bool nativeShown = false;  // the backend was asked to show it
+  CairoSurfacePtr surface;   // the backing surface of a top-level window
   std::unique_ptr<class Canvas> surfaceCanvas;
   std::unique_ptr<class Canvas> paintCanvas;    // between BeginPaint and EndPaint
   std::unique_ptr<class Canvas> deviceContext;  // from GetDC until ReleaseDC
@@ -74,7 +75,6 @@ struct WindowRecord {
   std::unique_ptr<NativeHostSlot> hostSlot;
   std::shared_ptr<void> controlState;  // state of a built-in control's procedure
 
-  ~WindowRecord();
   bool IsChild() const { return (style & 0x40000000u) != 0; }
   NativeChild* NativeChildWidget() const;
 };

@@ -60,8 +60,8 @@ RECT InitialRect(DWORD style, int x, int y, int width, int height) {
     y = overlapped ? kDefaultOverlappedRect.top : 0;
   }
   if (width == CW_USEDEFAULT) {
-    width = overlapped ? kDefaultOverlappedRect.right - kDefaultOverlappedRect.left : 0;
-    height = overlapped ? kDefaultOverlappedRect.bottom - kDefaultOverlappedRect.top : 0;
+    width = overlapped ? WidthOf(kDefaultOverlappedRect) : 0;
+    height = overlapped ? HeightOf(kDefaultOverlappedRect) : 0;
   }
   return RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
 }
@@ -204,8 +204,8 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
   create.hwndParent = parent;
   create.x = record->rect.left;
   create.y = record->rect.top;
-  create.cx = record->rect.right - record->rect.left;
-  create.cy = record->rect.bottom - record->rect.top;
+  create.cx = WidthOf(record->rect);
+  create.cy = HeightOf(record->rect);
   create.style = static_cast<LONG>(style);
   create.lpszName = windowName;
   create.lpszClass = className;
@@ -221,6 +221,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
     params.owner = record->owner;
     params.style = record->style;
     params.exStyle = record->exStyle;
+    params.perPixelAlpha = ShowsPerPixelAlpha(*record);
     params.bounds = record->rect;
     params.title = record->text;
     if (!Backend().CreateNativeWindow(params)) {
@@ -237,8 +238,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
   if (!IsWindow(window)) return nullptr;
 
   const RECT& rect = record->rect;
-  CallProcedure(record, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+  CallProcedure(record, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WidthOf(rect), HeightOf(rect)));
   CallProcedure(record, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
   if (style & WS_VISIBLE) {
     if (style & WS_MAXIMIZE) {
@@ -498,10 +498,18 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       STYLESTRUCT change{field, newValue};
       if (field == newValue) break;
       field = newValue;
+      const DWORD changed = change.styleOld ^ newValue;
+      if (index == GWL_EXSTYLE && (changed & WS_EX_LAYERED) && !(newValue & WS_EX_LAYERED) &&
+          record->layeredContent) {
+        // Back to painting: what UpdateLayeredWindow gave is no longer the contents.
+        record->layeredContent = false;
+        InvalidateAll(*record);
+      }
       if (record->role == NativeRole::TopLevel) {
         Backend().SetNativeStyles(window, record->style, record->exStyle);
-        if ((change.styleOld ^ newValue) & (index == GWL_STYLE ? WS_VISIBLE : WS_EX_LAYERED))
-          SyncNativeVisibility(*record, false);
+        if (index == GWL_STYLE && (changed & WS_VISIBLE)) SyncNativeVisibility(*record, false);
+        if (index == GWL_EXSTYLE && (changed & (WS_EX_LAYERED | WS_EX_TRANSPARENT)))
+          ApplyCompositing(*record);
       }
       CallProcedure(record, WM_STYLECHANGED, static_cast<WPARAM>(index),
                     reinterpret_cast<LPARAM>(&change));

@@ -1,11 +1,12 @@
 // Small conversions between the framework's colours and rectangles and cairo, shared by
-// the render engine's sources.
+// the render engine's sources. Rectangle arithmetic lives in ui/platform/rect.h.
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
 
+#include "ui/platform/rect.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -52,34 +53,6 @@ inline bool IsWithinCairoRange(int64_t coordinate) {
 inline bool IsWithinCairoRange(const RECT& r) {
   return IsWithinCairoRange(r.left) && IsWithinCairoRange(r.top) && IsWithinCairoRange(r.right) &&
          IsWithinCairoRange(r.bottom);
-}
-
-inline int WidthOf(const RECT& r) {
-  return r.right - r.left;
-}
-inline int HeightOf(const RECT& r) {
-  return r.bottom - r.top;
-}
-inline bool IsEmptyRect(const RECT& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-
-// The common part of two rectangles; false (and an empty result) when they do not meet.
-inline bool IntersectRects(RECT& out, const RECT& a, const RECT& b) {
-  out.left = a.left > b.left ? a.left : b.left;
-  out.top = a.top > b.top ? a.top : b.top;
-  out.right = a.right < b.right ? a.right : b.right;
-  out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-  if (IsEmptyRect(out)) {
-    out = {};
-    return false;
-  }
-  return true;
-}
-
-inline bool RectsMeet(const RECT& a, const RECT& b) {
-  RECT common;
-  return IntersectRects(common, a, b);
 }
 
 inline void AddRectPath(cairo_t* cr, const RECT& r) {

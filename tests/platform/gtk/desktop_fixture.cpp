@@ -46,28 +46,21 @@ void Paint(HWND window, uint32_t color) {
 
 }  // namespace
 
-DesktopTest* DesktopTest::current_ = nullptr;
-
 void DesktopTest::SetUp() {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under with-desktop.sh)";
   auto backend = CreateGtkBackend();
   ASSERT_NE(backend, nullptr) << "GTK cannot open the display";
   InstallPlatformBackend(std::move(backend));
-  current_ = this;
-  WNDCLASSW windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = RecordingProcedure;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassW(&windowClass);
+  windows_.emplace(kClassName);
+  windows_->HandleAll(
+      [this](HWND window, UINT message, WPARAM, LPARAM) { return PaintInColor(window, message); });
 }
 
 void DesktopTest::TearDown() {
-  for (HWND window : created_) {
-    if (IsWindow(window)) DestroyWindow(window);
-  }
+  if (!windows_) return;
+  windows_->HandleAll(nullptr);
+  windows_.reset();
   DispatchPending();
-  current_ = nullptr;
 }
 
 HWND DesktopTest::ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t color) {
@@ -91,15 +84,6 @@ HWND DesktopTest::ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t 
     ADD_FAILURE() << "the window is not where it was asked to be:\n" << geometry;
     return nullptr;
   }
-  return window;
-}
-
-HWND DesktopTest::Create(const std::wstring& title, RECT bounds, DWORD style, DWORD exStyle,
-                         HWND parent) {
-  HWND window = CreateWindowExW(exStyle, kClassName, title.c_str(), style, bounds.left, bounds.top,
-                                bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                                nullptr, nullptr, nullptr);
-  if (window != nullptr) created_.push_back(window);
   return window;
 }
 
@@ -230,30 +214,14 @@ bool DesktopTest::WaitForScreenPixel(int x, int y, uint32_t color, int timeoutMs
   return true;
 }
 
-std::vector<MSG> DesktopTest::Logged(UINT message) const {
-  std::vector<MSG> found;
-  for (const MSG& entry : log_) {
-    if (entry.message == message) found.push_back(entry);
-  }
-  return found;
-}
-
-LRESULT DesktopTest::RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DesktopTest* test = current_;
-  if (test == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  test->log_.push_back(MSG{window, message, wParam, lParam, 0, {}});
-  const auto handler = test->handlers_.find(window);
-  if (handler != test->handlers_.end() && handler->second) {
-    if (const std::optional<LRESULT> answer = handler->second(window, message, wParam, lParam))
-      return *answer;
-  }
+std::optional<LRESULT> DesktopTest::PaintInColor(HWND window, UINT message) {
   if (message == WM_PAINT) {
-    const auto color = test->colors_.find(window);
-    Paint(window, color != test->colors_.end() ? color->second : 0x336699);
+    const auto color = colors_.find(window);
+    Paint(window, color != colors_.end() ? color->second : 0x336699);
     return 0;
   }
   if (message == WM_ERASEBKGND) return 1;
-  return DefWindowProcW(window, message, wParam, lParam);
+  return std::nullopt;
 }
 
 }  // namespace Nimbo::testing

@@ -1,7 +1,7 @@
 // A fixture for tests of the gtk backend on a real X desktop (Xvfb with openbox, see
-// scripts/with-desktop.sh): windows of a recording class, a message pump that waits
-// for conditions with a time limit, and desktop tools (xdotool, xclip, import) run
-// while the pump keeps the windows alive.
+// scripts/with-desktop.sh): windows of a recording class (recording_windows.h), a
+// message pump that waits for conditions with a time limit, and desktop tools (xdotool,
+// xclip, import) run while the pump keeps the windows alive.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_windows.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {
@@ -31,8 +32,7 @@ struct CommandResult {
 
 class DesktopTest : public ::testing::Test {
  protected:
-  // Answers a message, or nothing to let DefWindowProc have it.
-  using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+  using Handler = RecordingWindows::Handler;
 
   void SetUp() override;
   void TearDown() override;
@@ -43,8 +43,10 @@ class DesktopTest : public ::testing::Test {
   HWND ShowWindowAt(const std::wstring& title, RECT bounds, uint32_t color = 0x336699);
   // A window of the recording class without waiting for the desktop.
   HWND Create(const std::wstring& title, RECT bounds, DWORD style, DWORD exStyle = 0,
-              HWND parent = nullptr);
-  void Handle(HWND window, Handler handler) { handlers_[window] = std::move(handler); }
+              HWND parent = nullptr) {
+    return windows_->Create(title, bounds, style, exStyle, parent);
+  }
+  void Handle(HWND window, Handler handler) { windows_->Handle(window, std::move(handler)); }
   void SetColor(HWND window, uint32_t color) { colors_[window] = color; }
 
   // Dispatches messages until `done` answers true; false after `timeoutMs`.
@@ -70,16 +72,15 @@ class DesktopTest : public ::testing::Test {
   bool WaitForScreenPixel(int x, int y, uint32_t color, int timeoutMs = 5000);
 
   // The logged messages of one kind (all windows), in order.
-  std::vector<MSG> Logged(UINT message) const;
-  void ClearLog() { log_.clear(); }
+  std::vector<MSG> Logged(UINT message) const { return windows_->Logged(message); }
+  void ClearLog() { windows_->ClearLog(); }
 
  private:
-  static LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static DesktopTest* current_;
-  std::vector<MSG> log_;
-  std::map<HWND, Handler> handlers_;
+  // Paints windows no handler paints in their colour.
+  std::optional<LRESULT> PaintInColor(HWND window, UINT message);
+
+  std::optional<RecordingWindows> windows_;
   std::map<HWND, uint32_t> colors_;
-  std::vector<HWND> created_;
 };
 
 }  // namespace Nimbo::testing

@@ -1,5 +1,6 @@
 // Layered windows of the gtk backend on a composited desktop (xcompmgr): per-pixel
-// alpha, clicks passing through to the window below, and a layer kept behind its owner.
+// alpha, clicks passing through to the window below, a layer kept behind its owner, and
+// a layered window that follows the compositor as it comes and goes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,6 +97,74 @@ TEST_F(DesktopLayeredTest, LayerStaysBehindItsOwner) {
 
   EXPECT_TRUE(WaitForScreenPixel(170, 170, 0xFF0000));
   EXPECT_TRUE(WaitForScreenPixel(300, 300, 0x0000FF));
+}
+
+// Starts on a desktop without a compositor; the test starts and stops xcompmgr itself.
+class DesktopCompositorTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_FALSE(IsCompositorAvailable()) << "this test expects a desktop without a compositor";
+  }
+
+  void TearDown() override {
+    StopCompositor();
+    DesktopTest::TearDown();
+  }
+
+  bool StartCompositor() {
+    compositor_ = Start({"xcompmgr"});
+    return compositor_.pid > 0 && PumpUntil([] { return IsCompositorAvailable(); });
+  }
+  bool StopCompositor() {
+    if (compositor_.pid <= 0) return true;
+    kill(compositor_.pid, SIGTERM);
+    Finish(compositor_);
+    compositor_ = ChildProcess{};
+    return PumpUntil([] { return !IsCompositorAvailable(); });
+  }
+
+  ChildProcess compositor_;
+};
+
+// A layered window that is no mere decoration (the main window in layered mode) must
+// never vanish: without a compositor it is opaque, with one it blends, and it follows the
+// compositor as it comes and goes.
+TEST_F(DesktopCompositorTest, LayeredWindowStaysVisibleAsTheCompositorComesAndGoes) {
+  ASSERT_NE(ShowWindowAt(L"under the layered window", RECT{100, 100, 500, 300}, 0x0000FF), nullptr);
+  const RECT bounds{150, 150, 350, 250};
+  HWND layered = Create(L"layered window", bounds, WS_POPUP, WS_EX_LAYERED);
+  ASSERT_NE(layered, nullptr);
+  auto update = [&] {
+    auto canvas = Canvas::CreateOffscreen(200, 100);
+    FillRect(canvas->Cairo(), 0, 0, 100, 100, 1.0);
+    FillRect(canvas->Cairo(), 100, 0, 100, 100, 0.5);
+    const POINT origin{};
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, canvas.get(), &origin, 0, &blend,
+                                    ULW_ALPHA));
+  };
+  auto showsPixel = [&](int x, int y, uint32_t color) {
+    return PumpUntil([&] { return Near(ScreenPixel(x, y), color); });
+  };
+  update();
+  ShowWindow(layered, SW_SHOWNOACTIVATE);
+  ASSERT_FALSE(WaitForVisible(L"layered window").empty());
+  EXPECT_TRUE(showsPixel(200, 200, 0xFF0000));
+  EXPECT_TRUE(showsPixel(300, 200, 0x800000)) << std::hex << ScreenPixel(300, 200);  // opaque
+
+  ClearLog();
+  ASSERT_TRUE(StartCompositor()) << "xcompmgr is missing";
+  EXPECT_TRUE(PumpUntil([&] { return !Logged(WM_DWMCOMPOSITIONCHANGED).empty(); }));
+  update();
+  EXPECT_TRUE(showsPixel(300, 200, 0x80007F)) << std::hex << ScreenPixel(300, 200);  // blended
+  EXPECT_TRUE(IsVisibleOnDesktop(L"layered window"));
+
+  ASSERT_TRUE(StopCompositor());
+  EXPECT_FALSE(WaitForVisible(L"layered window").empty());
+  EXPECT_TRUE(showsPixel(300, 200, 0x800000)) << std::hex << ScreenPixel(300, 200);
+  EXPECT_TRUE(showsPixel(200, 200, 0xFF0000));
 }
 
 }  // namespace

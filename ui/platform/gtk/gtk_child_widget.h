@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_platform.h"
 #include "ui/platform/platform_backend.h"
 
@@ -28,40 +29,41 @@ class GtkChildWidget : public Base {
   // Holds its own reference to `widget` and puts it into `childArea`, hidden.
   GtkChildWidget(GtkPlatform& platform, HWND child, GtkWidget* childArea, GtkWidget* widget)
       : platform_(platform), child_(child), widget_(GTK_WIDGET(g_object_ref_sink(widget))) {
-    PlaceChildWidget(widget_, child_, childArea);
+    PlaceChildWidget(ChildWidget(), child_, childArea);
   }
   ~GtkChildWidget() override {
-    RemoveChildWidget(widget_);
-    gtk_widget_destroy(widget_);
-    g_object_unref(widget_);
+    RemoveChildWidget(ChildWidget());
+    gtk_widget_destroy(ChildWidget());
   }
   GtkChildWidget(const GtkChildWidget&) = delete;
   GtkChildWidget& operator=(const GtkChildWidget&) = delete;
 
   void SetBounds(const RECT& bounds) override {
-    SetChildBounds(widget_, bounds);
+    SetChildBounds(ChildWidget(), bounds);
     UpdateShown();
   }
   void SetVisible(bool visible) override {
     visible_ = visible;
     UpdateShown();
   }
-  void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
+  void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(ChildWidget(), enabled); }
 
  protected:
+  GtkWidget* ChildWidget() const { return widget_.get(); }
+
   GtkPlatform& platform_;
   HWND child_;
-  GtkWidget* widget_;
 
  private:
   // An empty rectangle keeps the widget out of sight even while its window is visible.
   void UpdateShown() {
-    const RECT* bounds = ChildBoundsOf(widget_);
+    const RECT* bounds = ChildBoundsOf(ChildWidget());
     const bool show = visible_ && bounds != nullptr && bounds->right > bounds->left &&
                       bounds->bottom > bounds->top;
-    gtk_widget_set_visible(widget_, show);
+    gtk_widget_set_visible(ChildWidget(), show);
   }
 
+  GObjectPtr<GtkWidget> widget_;
   bool visible_ = false;
 };
 

@@ -32,9 +32,10 @@ DWORD EffectOf(GdkDragAction action) {
 }
 
 // A cairo image of the picture's pixels (premultiplied ARGB32 both).
-cairo_surface_t* SurfaceOf(const DragDropBitmap& picture) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
+CairoSurfacePtr SurfaceOf(const DragDropBitmap& picture) {
+  CairoSurfacePtr image(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height));
+  cairo_surface_t* surface = image.get();
   cairo_surface_flush(surface);
   auto* rows = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -43,33 +44,29 @@ cairo_surface_t* SurfaceOf(const DragDropBitmap& picture) {
                 &picture.pixels[size_t(y) * size_t(picture.width)],
                 size_t(picture.width) * sizeof(uint32_t));
   cairo_surface_mark_dirty(surface);
-  return surface;
+  return image;
 }
 
 }  // namespace
 
 GtkDragSource::GtkDragSource(GtkWidget* widget, const DragDropBitmap& picture)
-    : widget_(GTK_WIDGET(g_object_ref(widget))),
+    : widget_(GObjectPtr<GtkWidget>::Share(widget)),
       surface_(SurfaceOf(picture)),
-      pixbuf_(gdk_pixbuf_get_from_surface(surface_, 0, 0, picture.width, picture.height)) {
-  g_signal_connect(widget_, "drag-data-get", G_CALLBACK(OnDataGet), this);
-  g_signal_connect(widget_, "drag-failed", G_CALLBACK(OnFailed), this);
-  g_signal_connect(widget_, "drag-end", G_CALLBACK(OnEnd), this);
+      pixbuf_(gdk_pixbuf_get_from_surface(surface_.get(), 0, 0, picture.width, picture.height)) {
+  g_signal_connect(widget_.get(), "drag-data-get", G_CALLBACK(OnDataGet), this);
+  g_signal_connect(widget_.get(), "drag-failed", G_CALLBACK(OnFailed), this);
+  g_signal_connect(widget_.get(), "drag-end", G_CALLBACK(OnEnd), this);
 }
 
 GtkDragSource::~GtkDragSource() {
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  if (drag_ != nullptr) g_object_unref(drag_);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
   if (loop_ != nullptr) g_main_loop_unref(loop_);
-  if (pixbuf_ != nullptr) g_object_unref(pixbuf_);
-  cairo_surface_destroy(surface_);
-  g_object_unref(widget_);
 }
 
 DWORD GtkDragSource::Run(GtkWidget* widget, const GdkEvent* trigger, GMainContext* context,
                          const DragDropBitmap& picture, DWORD allowed) {
   GtkDragSource source(widget, picture);
-  if (source.pixbuf_ == nullptr) return DROPEFFECT_NONE;
+  if (!source.pixbuf_) return DROPEFFECT_NONE;
   GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
   gtk_target_list_add(targets, gdk_atom_intern_static_string("image/png"), 0, 0);
   gtk_target_list_add_image_targets(targets, 0, TRUE);
@@ -77,10 +74,11 @@ DWORD GtkDragSource::Run(GtkWidget* widget, const GdkEvent* trigger, GMainContex
                                                          const_cast<GdkEvent*>(trigger), -1, -1);
   gtk_target_list_unref(targets);
   if (drag == nullptr) return DROPEFFECT_NONE;
-  source.drag_ = GDK_DRAG_CONTEXT(g_object_ref(drag));
+  source.drag_ = GObjectPtr<GdkDragContext>::Share(drag);
   // The picture follows the pointer by its centre.
-  cairo_surface_set_device_offset(source.surface_, -picture.width / 2.0, -picture.height / 2.0);
-  gtk_drag_set_icon_surface(drag, source.surface_);
+  cairo_surface_set_device_offset(source.surface_.get(), -picture.width / 2.0,
+                                  -picture.height / 2.0);
+  gtk_drag_set_icon_surface(drag, source.surface_.get());
   if (!source.ended_) {
     source.loop_ = g_main_loop_new(context, FALSE);
     g_main_loop_run(source.loop_);
@@ -92,22 +90,22 @@ DWORD GtkDragSource::Run(GtkWidget* widget, const GdkEvent* trigger, GMainContex
 void GtkDragSource::OnDataGet(GtkWidget*, GdkDragContext* context, GtkSelectionData* selection,
                               guint, guint, gpointer self) {
   GtkDragSource& source = *Self(self);
-  if (context != source.drag_) return;
+  if (context != source.drag_.get()) return;
   // Encodes the picture in the type the target asked for.
-  gtk_selection_data_set_pixbuf(selection, source.pixbuf_);
+  gtk_selection_data_set_pixbuf(selection, source.pixbuf_.get());
 }
 
 gboolean GtkDragSource::OnFailed(GtkWidget*, GdkDragContext* context, GtkDragResult,
                                  gpointer self) {
   GtkDragSource& source = *Self(self);
-  if (context != source.drag_) return FALSE;
+  if (context != source.drag_.get()) return FALSE;
   source.failed_ = true;
   return TRUE;  // no animation back to the source
 }
 
 void GtkDragSource::OnEnd(GtkWidget*, GdkDragContext* context, gpointer self) {
   GtkDragSource& source = *Self(self);
-  if (source.drag_ != nullptr && context != source.drag_) return;
+  if (source.drag_ && context != source.drag_.get()) return;
   source.ended_ = true;
   if (source.loop_ != nullptr) g_main_loop_quit(source.loop_);
 }

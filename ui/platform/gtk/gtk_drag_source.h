@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/platform/drag_drop.h"
+#include "ui/platform/gobject_ptr.h"
 
 namespace Nimbo {
 
@@ -28,11 +29,11 @@ class GtkDragSource {
                            gpointer self);
   static void OnEnd(GtkWidget* widget, GdkDragContext* context, gpointer self);
 
-  GtkWidget* widget_;
-  cairo_surface_t* surface_;
-  GdkPixbuf* pixbuf_;
+  GObjectPtr<GtkWidget> widget_;
+  CairoSurfacePtr surface_;
+  GObjectPtr<GdkPixbuf> pixbuf_;
   GMainLoop* loop_ = nullptr;
-  GdkDragContext* drag_ = nullptr;
+  GObjectPtr<GdkDragContext> drag_;
   bool failed_ = false;
   bool ended_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_input.h"
 #include "ui/platform/text_encoding.h"
 
@@ -191,10 +192,8 @@ void GtkDropTarget::OnDataReceived(GtkWidget*, GdkDragContext* context, gint, gi
   target.inside_ = nullptr;
   DropData data;
   if (info == kImage) {
-    if (GdkPixbuf* pixbuf = gtk_selection_data_get_pixbuf(selection)) {
-      data.bitmap = BitmapOf(pixbuf);
-      g_object_unref(pixbuf);
-    }
+    if (const GObjectPtr<GdkPixbuf> pixbuf(gtk_selection_data_get_pixbuf(selection)); pixbuf)
+      data.bitmap = BitmapOf(pixbuf.get());
   } else {
     data.files = FilesOf(selection);
   }

@@ -17,7 +17,7 @@ GtkNativeHostSlot::GtkNativeHostSlot(GtkPlatform& platform, HWND child, GtkWidge
 
 void GtkNativeHostSlot::Focus() {
   platform_.MoveFocusQuietly([this] {
-    GtkWidget* hosted = gtk_bin_get_child(GTK_BIN(widget_));
+    GtkWidget* hosted = gtk_bin_get_child(GTK_BIN(ChildWidget()));
     if (hosted != nullptr) gtk_widget_grab_focus(hosted);
   });
 }

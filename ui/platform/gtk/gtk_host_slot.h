@@ -18,7 +18,7 @@ class GtkNativeHostSlot final : public GtkChildWidget<NativeHostSlot> {
 
   // --- NativeHostSlot ---
   // The GtkBin to add the hosted widget to.
-  void* Widget() const override { return widget_; }
+  void* Widget() const override { return ChildWidget(); }
 };
 
 }  // namespace Nimbo

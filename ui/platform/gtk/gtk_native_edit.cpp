@@ -51,25 +51,25 @@ std::string CssFont(const std::string& description) {
 
 GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childArea)
     : GtkChildWidget(platform, edit, childArea, gtk_entry_new()), style_(gtk_css_provider_new()) {
-  g_object_set_data(G_OBJECT(widget_), kEditKey, this);
+  g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, this);
   gtk_entry_set_has_frame(Entry(), FALSE);
   // Keys reach the entry through the window's input method; an input context of its own
   // would be a second focused one.
-  g_object_set(widget_, "im-module", "gtk-im-context-none", nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(widget_), GTK_STYLE_PROVIDER(style_),
+  g_object_set(ChildWidget(), "im-module", "gtk-im-context-none", nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(ChildWidget()),
+                                 GTK_STYLE_PROVIDER(style_.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   ApplyStyle();
-  g_signal_connect(widget_, "changed", G_CALLBACK(OnChanged), this);
-  g_signal_connect(widget_, "insert-text", G_CALLBACK(OnInsertText), this);
+  g_signal_connect(ChildWidget(), "changed", G_CALLBACK(OnChanged), this);
+  g_signal_connect(ChildWidget(), "insert-text", G_CALLBACK(OnInsertText), this);
 }
 
 GtkNativeEdit::~GtkNativeEdit() {
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  g_object_set_data(G_OBJECT(widget_), kEditKey, nullptr);
+  g_signal_handlers_disconnect_by_data(ChildWidget(), this);
+  g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, nullptr);
   for (PendingKey& key : pendingKeys_) {
     if (key.event != nullptr) gdk_event_free(key.event);
   }
-  g_object_unref(style_);
 }
 
 GtkNativeEdit* GtkNativeEdit::FromWidget(GtkWidget* widget) {
@@ -204,7 +204,7 @@ void GtkNativeEdit::HandleKey(const MSG& message) {
       const auto character = static_cast<wchar_t>(message.wParam);
       if (character < 0x20 || character == 0x7F) break;
       if (!gtk_editable_get_editable(Editable())) {
-        gtk_widget_error_bell(widget_);
+        gtk_widget_error_bell(ChildWidget());
         break;
       }
       TypeText(WideToUtf8(std::wstring_view(&character, 1)));
@@ -228,9 +228,8 @@ void GtkNativeEdit::ReplayKey(int virtualKey, bool down) {
   pendingKeys_.erase(pendingKeys_.begin(), match + 1);
   if (event == nullptr) return;
   // The entry's reaction may end this edit (a change handler can close it).
-  GtkWidget* entry = GTK_WIDGET(g_object_ref(widget_));
-  gtk_widget_event(entry, event);
-  g_object_unref(entry);
+  const auto entry = GObjectPtr<GtkWidget>::Share(ChildWidget());
+  gtk_widget_event(entry.get(), event);
   gdk_event_free(event);
 }
 
@@ -260,7 +259,7 @@ void GtkNativeEdit::ApplyStyle() {
   if (textColor_ >> 24) css += "color: " + CssColor(textColor_) + ";";
   if (backgroundColor_ >> 24) css += "background-color: " + CssColor(backgroundColor_) + ";";
   css += CssFont(font_) + "}";
-  gtk_css_provider_load_from_data(style_, css.c_str(), -1, nullptr);
+  gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
 }
 
 void GtkNativeEdit::OnChanged(GtkEditable*, gpointer self) {
@@ -277,7 +276,7 @@ void GtkNativeEdit::OnInsertText(GtkEditable* editable, const gchar* text, gint 
   if (inserted <= room) return;
   // Too long: insert what fits instead.
   g_signal_stop_emission_by_name(editable, "insert-text");
-  gtk_widget_error_bell(edit.widget_);
+  gtk_widget_error_bell(edit.ChildWidget());
   if (room <= 0) return;
   const gchar* cut = g_utf8_offset_to_pointer(text, room);
   g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);

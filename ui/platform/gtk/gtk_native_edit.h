@@ -51,8 +51,8 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
     GdkEvent* event;  // owned; null when there is nothing to replay
   };
 
-  GtkEntry* Entry() const { return GTK_ENTRY(widget_); }
-  GtkEditable* Editable() const { return GTK_EDITABLE(widget_); }
+  GtkEntry* Entry() const { return GTK_ENTRY(ChildWidget()); }
+  GtkEditable* Editable() const { return GTK_EDITABLE(ChildWidget()); }
   // Replays the recorded native event of a key message the procedures passed on.
   void ReplayKey(int virtualKey, bool down);
   // Types `text` over the selection as the keyboard would, within the limit.
@@ -66,7 +66,7 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
   static void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
                            gpointer self);
 
-  GtkCssProvider* style_;
+  GObjectPtr<GtkCssProvider> style_;
   std::deque<PendingKey> pendingKeys_;
   int limit_ = 0;  // characters; 0 is no limit
   int quietChanges_ = 0;

@@ -26,23 +26,21 @@ GtkNativeTooltip::GtkNativeTooltip(GtkWindow* owner)
   gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
   gtk_window_set_accept_focus(GTK_WINDOW(window_), FALSE);
   if (owner != nullptr) gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
-  gtk_css_provider_load_from_data(style_, kTooltipCss, -1, nullptr);
-  AddStyle(window_, style_);
-  AddStyle(label_, style_);
+  gtk_css_provider_load_from_data(style_.get(), kTooltipCss, -1, nullptr);
+  AddStyle(window_, style_.get());
+  AddStyle(label_, style_.get());
   gtk_label_set_line_wrap_mode(GTK_LABEL(label_), PANGO_WRAP_WORD_CHAR);
   gtk_label_set_xalign(GTK_LABEL(label_), 0.0f);
   gtk_container_add(GTK_CONTAINER(window_), label_);
   gtk_widget_show(label_);
   // The pointer passes through the tip to the window below.
   gtk_widget_realize(window_);
-  cairo_region_t* nothing = cairo_region_create();
-  gtk_widget_input_shape_combine_region(window_, nothing);
-  cairo_region_destroy(nothing);
+  const CairoRegionPtr nothing(cairo_region_create());
+  gtk_widget_input_shape_combine_region(window_, nothing.get());
 }
 
 GtkNativeTooltip::~GtkNativeTooltip() {
   gtk_widget_destroy(window_);
-  g_object_unref(style_);
 }
 
 void GtkNativeTooltip::Show(std::wstring_view text, POINT anchor, int maxWidth) {

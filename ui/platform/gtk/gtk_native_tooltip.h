@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -24,7 +25,7 @@ class GtkNativeTooltip final : public NativeTooltip {
  private:
   GtkWidget* window_;
   GtkWidget* label_;
-  GtkCssProvider* style_;
+  GObjectPtr<GtkCssProvider> style_;
 };
 
 }  // namespace Nimbo

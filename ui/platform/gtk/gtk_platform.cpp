@@ -91,8 +91,6 @@ GtkPlatform::~GtkPlatform() {
   SetNativeCapture(nullptr);
   windows_.clear();
   if (lastPress_ != nullptr) gdk_event_free(lastPress_);
-  for (auto& [id, cursor] : cursors_)
-    g_object_unref(cursor);
 }
 
 void GtkPlatform::NoteButtonPress(const GdkEventButton* event) {
@@ -124,6 +122,7 @@ void GtkPlatform::DropCapture(HWND window) {
 
 void GtkPlatform::AttachSink(PlatformEventSink* sink) {
   sink_ = sink;
+  sink_->OnCompositorChanged(gdk_screen_is_composited(gdk_screen_get_default()));
 }
 
 void GtkPlatform::PollNativeEvents() {
@@ -218,6 +217,10 @@ void GtkPlatform::SetNativeOpacity(HWND window, BYTE alpha) {
   if (GtkTopLevel* top = TopLevelOf(window)) top->SetOpacity(alpha);
 }
 
+void GtkPlatform::SetNativeAlpha(HWND window, bool perPixelAlpha) {
+  if (GtkTopLevel* top = TopLevelOf(window)) top->SetPerPixelAlpha(perPixelAlpha);
+}
+
 void GtkPlatform::ActivateNativeWindow(HWND window) {
   if (GtkTopLevel* top = TopLevelOf(window)) top->Activate(gtk_get_current_event_time());
 }
@@ -272,10 +275,6 @@ bool GtkPlatform::BeginMoveSize(HWND window, int hitCode, POINT screen, const MI
   moveSizeWindow_ = window;
   if (moveSizeWatch_ == 0) moveSizeWatch_ = g_timeout_add(kMoveSizeWatchMs, WatchMoveSize, this);
   return true;
-}
-
-bool GtkPlatform::IsCompositorAvailable() const {
-  return gdk_screen_is_composited(gdk_screen_get_default());
 }
 
 POINT GtkPlatform::CursorPosition() const {
@@ -345,11 +344,10 @@ GdkCursor* GtkPlatform::CursorFor(int cursorId) {
   const char* name = CursorNameOf(cursorId);
   if (name == nullptr) return nullptr;
   const auto found = cursors_.find(cursorId);
-  if (found != cursors_.end()) return found->second;
-  GdkCursor* cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name);
-  if (cursor == nullptr) return nullptr;
-  cursors_[cursorId] = cursor;
-  return cursor;
+  if (found != cursors_.end()) return found->second.get();
+  GObjectPtr<GdkCursor> cursor(gdk_cursor_new_from_name(gdk_display_get_default(), name));
+  if (!cursor) return nullptr;
+  return cursors_.emplace(cursorId, std::move(cursor)).first->second.get();
 }
 
 GdkDevice* GtkPlatform::Pointer() const {
@@ -371,9 +369,8 @@ gboolean GtkPlatform::WatchMoveSize(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
-void GtkPlatform::OnCompositedChanged(GdkScreen*, gpointer self) {
-  for (auto& [window, top] : static_cast<GtkPlatform*>(self)->windows_)
-    top->RefreshCompositing();
+void GtkPlatform::OnCompositedChanged(GdkScreen* screen, gpointer self) {
+  static_cast<GtkPlatform*>(self)->Sink().OnCompositorChanged(gdk_screen_is_composited(screen));
 }
 
 }  // namespace Nimbo

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_clipboard.h"
 #include "ui/platform/platform_backend.h"
 
@@ -64,13 +65,13 @@ class GtkPlatform final : public PlatformBackend {
   void SetNativeZOrder(HWND window, HWND insertAfter) override;
   void SetNativeShape(HWND window, const std::vector<RECT>& rectangles) override;
   void SetNativeOpacity(HWND window, BYTE alpha) override;
+  void SetNativeAlpha(HWND window, bool perPixelAlpha) override;
   void ActivateNativeWindow(HWND window) override;
   void FocusNativeWindow(HWND window) override;
   void PresentNative(HWND window, cairo_surface_t* surface, const RECT& area) override;
   void SetNativeCursor(HWND window, int cursorId) override;
   void SetNativeCapture(HWND window) override;
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
-  bool IsCompositorAvailable() const override;
   POINT CursorPosition() const override;
   void SetNativeDropTarget(HWND window, bool enabled) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
@@ -96,7 +97,7 @@ class GtkPlatform final : public PlatformBackend {
   GMainContext* context_;
   std::thread::id uiThread_;
   std::unordered_map<HWND, std::unique_ptr<GtkTopLevel>> windows_;
-  std::map<int, GdkCursor*> cursors_;
+  std::map<int, GObjectPtr<GdkCursor>> cursors_;
   std::shared_ptr<GtkClipboardPublisher> clipboard_;
   HWND captureWindow_ = nullptr;
   guint lastPressButton_ = 1;

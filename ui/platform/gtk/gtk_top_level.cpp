@@ -7,6 +7,7 @@
 #include "ui/platform/gtk/gtk_input.h"
 #include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_platform.h"
+#include "ui/platform/rect.h"
 #include "ui/platform/text_encoding.h"
 #include "ui/platform/win_constants.h"
 
@@ -22,14 +23,6 @@ constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                               GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                               GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK;
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool IsComposited(GtkWidget* widget) {
-  return gdk_screen_is_composited(gtk_widget_get_screen(widget));
-}
-
 GtkTopLevel* Self(gpointer self) {
   return static_cast<GtkTopLevel*>(self);
 }
@@ -40,15 +33,15 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
                          GtkWindow* ownerWindow)
     : platform_(platform),
       window_(params.window),
-      widget_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
+      widget_(GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       overlay_(gtk_overlay_new()),
       inputMethod_(gtk_im_multicontext_new()),
       preedit_(gtk_label_new(nullptr)),
       owned_(ownerWindow != nullptr) {
   GtkWindow* window = Window();
   gtk_window_set_decorated(window, FALSE);
-  gtk_widget_set_app_paintable(widget_, TRUE);
-  gtk_widget_add_events(widget_, kInputEvents);
+  gtk_widget_set_app_paintable(widget_.get(), TRUE);
+  gtk_widget_add_events(widget_.get(), kInputEvents);
   const bool layeredClickThrough =
       (params.exStyle & WS_EX_LAYERED) != 0 && (params.exStyle & WS_EX_TRANSPARENT) != 0;
   // Not for a click-through layer: a window manager keeps utility windows above the
@@ -59,66 +52,63 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
   // transient window would not: it lives in the window manager's lower layer instead.
   if (owned_ && !layeredClickThrough) gtk_window_set_transient_for(window, ownerWindow);
   if (owned_ && layeredClickThrough) gtk_window_set_keep_below(window, TRUE);
-  gtk_container_add(GTK_CONTAINER(widget_), overlay_);
+  gtk_container_add(GTK_CONTAINER(widget_.get()), overlay_);
   gtk_widget_show(overlay_);
   gtk_widget_set_halign(preedit_, GTK_ALIGN_START);
   gtk_widget_set_valign(preedit_, GTK_ALIGN_START);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), preedit_);
   gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay_), preedit_, TRUE);
   // The composition covers the text after the caret while it lasts.
-  GtkCssProvider* preeditLook = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(preeditLook, "label { background-color: #FFFFFF; }", -1, nullptr);
+  const GObjectPtr<GtkCssProvider> preeditLook(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(preeditLook.get(), "label { background-color: #FFFFFF; }", -1,
+                                  nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(preedit_),
-                                 GTK_STYLE_PROVIDER(preeditLook),
+                                 GTK_STYLE_PROVIDER(preeditLook.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(preeditLook);
 
-  g_signal_connect(widget_, "draw", G_CALLBACK(OnDraw), this);
-  g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnButton), this);
-  g_signal_connect(widget_, "button-release-event", G_CALLBACK(OnButton), this);
-  g_signal_connect(widget_, "motion-notify-event", G_CALLBACK(OnMotion), this);
-  g_signal_connect(widget_, "scroll-event", G_CALLBACK(OnScroll), this);
-  g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(OnCrossing), this);
-  g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnCrossing), this);
-  g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKey), this);
-  g_signal_connect(widget_, "key-release-event", G_CALLBACK(OnKey), this);
-  g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusChange), this);
-  g_signal_connect(widget_, "focus-out-event", G_CALLBACK(OnFocusChange), this);
-  g_signal_connect(widget_, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect(widget_, "window-state-event", G_CALLBACK(OnWindowState), this);
-  g_signal_connect(widget_, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(widget_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(widget_, "map-event", G_CALLBACK(OnMap), this);
-  g_signal_connect(widget_, "realize", G_CALLBACK(OnRealize), this);
-  g_signal_connect_after(widget_, "set-focus", G_CALLBACK(OnSetFocus), this);
+  g_signal_connect(widget_.get(), "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(widget_.get(), "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(widget_.get(), "button-release-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(widget_.get(), "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(widget_.get(), "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(widget_.get(), "enter-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(widget_.get(), "leave-notify-event", G_CALLBACK(OnCrossing), this);
+  g_signal_connect(widget_.get(), "key-press-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(widget_.get(), "key-release-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(widget_.get(), "focus-in-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(widget_.get(), "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(widget_.get(), "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(widget_.get(), "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(widget_.get(), "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(widget_.get(), "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(widget_.get(), "map-event", G_CALLBACK(OnMap), this);
+  g_signal_connect(widget_.get(), "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect_after(widget_.get(), "set-focus", G_CALLBACK(OnSetFocus), this);
   g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
-  g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
-  g_signal_connect(inputMethod_, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+  g_signal_connect(inputMethod_.get(), "commit", G_CALLBACK(OnCommit), this);
+  g_signal_connect(inputMethod_.get(), "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
 
   SetTitle(params.title);
+  wantAlpha_ = params.perPixelAlpha;
   SetStyles(params.style, params.exStyle);
   SetBounds(params.bounds);
 }
 
 GtkTopLevel::~GtkTopLevel() {
   dropTarget_.reset();
-  g_signal_handlers_disconnect_by_data(inputMethod_, this);
+  g_signal_handlers_disconnect_by_data(inputMethod_.get(), this);
   g_signal_handlers_disconnect_by_data(overlay_, this);
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  gtk_im_context_set_client_window(inputMethod_, nullptr);
-  g_object_unref(inputMethod_);
-  gtk_widget_destroy(widget_);
-  g_object_unref(widget_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
+  gtk_im_context_set_client_window(inputMethod_.get(), nullptr);
+  gtk_widget_destroy(widget_.get());
 }
 
 void GtkTopLevel::SetBounds(const RECT& screenBounds) {
   // The shared code echoes a report back while it takes it in; the window is there.
-  if (reporting_ && SameRect(screenBounds, reported_)) return;
-  const int width = std::max(1, static_cast<int>(screenBounds.right - screenBounds.left));
-  const int height = std::max(1, static_cast<int>(screenBounds.bottom - screenBounds.top));
-  gtk_window_move(Window(), screenBounds.left, screenBounds.top);
-  gtk_window_resize(Window(), width, height);
+  if (reporting_ && screenBounds == reported_) return;
+  bounds_ = screenBounds;
+  gtk_window_move(Window(), bounds_.left, bounds_.top);
+  gtk_window_resize(Window(), std::max(1, WidthOf(bounds_)), std::max(1, HeightOf(bounds_)));
 }
 
 void GtkTopLevel::SetVisible(bool visible, bool activate) {
@@ -160,7 +150,7 @@ void GtkTopLevel::SetStyles(DWORD style, DWORD exStyle) {
   gtk_window_set_skip_taskbar_hint(window, ownedOrTool);
   gtk_window_set_skip_pager_hint(window, ownedOrTool);
   // A disabled window takes no input, as in a modal loop's owner.
-  gtk_widget_set_sensitive(widget_, (style & WS_DISABLED) == 0);
+  gtk_widget_set_sensitive(widget_.get(), (style & WS_DISABLED) == 0);
   ApplyVisual();
   ApplyInputShape();
   ApplyVisibility(false);
@@ -188,25 +178,23 @@ void GtkTopLevel::SetKeepAbove(bool above) {
 
 void GtkTopLevel::SetShape(const std::vector<RECT>& rectangles) {
   if (rectangles.empty()) {
-    gtk_widget_shape_combine_region(widget_, nullptr);
+    gtk_widget_shape_combine_region(widget_.get(), nullptr);
     return;
   }
-  cairo_region_t* region = cairo_region_create();
+  const CairoRegionPtr region(cairo_region_create());
   for (const RECT& rect : rectangles) {
-    const cairo_rectangle_int_t part{rect.left, rect.top, rect.right - rect.left,
-                                     rect.bottom - rect.top};
-    cairo_region_union_rectangle(region, &part);
+    const cairo_rectangle_int_t part{rect.left, rect.top, WidthOf(rect), HeightOf(rect)};
+    cairo_region_union_rectangle(region.get(), &part);
   }
-  gtk_widget_shape_combine_region(widget_, region);
-  cairo_region_destroy(region);
+  gtk_widget_shape_combine_region(widget_.get(), region.get());
 }
 
 void GtkTopLevel::SetOpacity(BYTE alpha) {
-  gtk_widget_set_opacity(widget_, alpha / 255.0);
+  gtk_widget_set_opacity(widget_.get(), alpha / 255.0);
 }
 
 void GtkTopLevel::Activate(guint32 time) {
-  if (gtk_widget_get_visible(widget_)) gtk_window_present_with_time(Window(), time);
+  if (gtk_widget_get_visible(widget_.get())) gtk_window_present_with_time(Window(), time);
 }
 
 void GtkTopLevel::FocusSelf() {
@@ -214,13 +202,9 @@ void GtkTopLevel::FocusSelf() {
 }
 
 void GtkTopLevel::Present(cairo_surface_t* surface, const RECT& area) {
-  if (surface != surface_) {
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    surface_ = surface != nullptr ? cairo_surface_reference(surface) : nullptr;
-  }
-  if (area.right <= area.left || area.bottom <= area.top) return;
-  gtk_widget_queue_draw_area(widget_, area.left, area.top, area.right - area.left,
-                             area.bottom - area.top);
+  if (surface != surface_.get()) surface_ = CairoSurfacePtr::Share(surface);
+  if (IsEmptyRect(area)) return;
+  gtk_widget_queue_draw_area(widget_.get(), area.left, area.top, WidthOf(area), HeightOf(area));
 }
 
 void GtkTopLevel::SetCursor(GdkCursor* cursor) {
@@ -241,13 +225,13 @@ void GtkTopLevel::SetDropTarget(bool enabled) {
   if (!enabled) {
     dropTarget_.reset();
   } else if (dropTarget_ == nullptr) {
-    dropTarget_ = std::make_unique<GtkDropTarget>(platform_.Sink(), window_, widget_);
+    dropTarget_ = std::make_unique<GtkDropTarget>(platform_.Sink(), window_, widget_.get());
   }
 }
 
-void GtkTopLevel::RefreshCompositing() {
+void GtkTopLevel::SetPerPixelAlpha(bool perPixelAlpha) {
+  wantAlpha_ = perPixelAlpha;
   ApplyVisual();
-  ApplyVisibility(false);
 }
 
 bool GtkTopLevel::IsLayered() const {
@@ -259,41 +243,41 @@ bool GtkTopLevel::IsClickThrough() const {
 }
 
 void GtkTopLevel::ApplyVisual() {
-  GdkScreen* screen = gtk_widget_get_screen(widget_);
+  GdkScreen* screen = gtk_widget_get_screen(widget_.get());
   GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
-  const bool wantAlpha = IsLayered() && rgba != nullptr && gdk_screen_is_composited(screen);
+  const bool wantAlpha = wantAlpha_ && rgba != nullptr;
   if (wantAlpha == hasVisual_) return;
   hasVisual_ = wantAlpha;
   // The visual of a realized window cannot change: the window is made anew.
-  const bool wasVisible = gtk_widget_get_visible(widget_);
-  if (gtk_widget_get_realized(widget_)) {
-    gtk_widget_hide(widget_);
-    gtk_widget_unrealize(widget_);
+  const bool wasVisible = gtk_widget_get_visible(widget_.get());
+  if (gtk_widget_get_realized(widget_.get())) {
+    gtk_widget_hide(widget_.get());
+    gtk_widget_unrealize(widget_.get());
   }
-  gtk_widget_set_visual(widget_, wantAlpha ? rgba : gdk_screen_get_system_visual(screen));
+  gtk_widget_set_visual(widget_.get(), wantAlpha ? rgba : gdk_screen_get_system_visual(screen));
+  // The new window appears where the old one was, not where the window manager likes.
+  SetBounds(bounds_);
   if (wasVisible) ApplyVisibility(false);
 }
 
 void GtkTopLevel::ApplyInputShape() {
   if (!IsClickThrough()) {
-    gtk_widget_input_shape_combine_region(widget_, nullptr);
+    gtk_widget_input_shape_combine_region(widget_.get(), nullptr);
     return;
   }
-  cairo_region_t* nothing = cairo_region_create();
-  gtk_widget_input_shape_combine_region(widget_, nothing);
-  cairo_region_destroy(nothing);
+  const CairoRegionPtr nothing(cairo_region_create());
+  gtk_widget_input_shape_combine_region(widget_.get(), nothing.get());
 }
 
 void GtkTopLevel::ApplyVisibility(bool activate) {
-  const bool show = wantVisible_ && (!IsLayered() || IsComposited(widget_));
-  if (!show) {
-    gtk_widget_hide(widget_);
+  if (!wantVisible_) {
+    gtk_widget_hide(widget_.get());
     return;
   }
-  if (!gtk_widget_get_visible(widget_)) {
+  if (!gtk_widget_get_visible(widget_.get())) {
     const bool activates = activate && gtk_window_get_accept_focus(Window());
     gtk_window_set_focus_on_map(Window(), activates);
-    gtk_widget_show(widget_);
+    gtk_widget_show(widget_.get());
   }
   if (activate) Activate(GDK_CURRENT_TIME);
 }
@@ -328,8 +312,9 @@ void GtkTopLevel::ReportBounds(int width, int height) {
   int y = 0;
   gdk_window_get_origin(native, &x, &y);
   const RECT bounds{x, y, x + width, y + height};
-  if (SameRect(bounds, reported_)) return;
+  if (bounds == reported_) return;
   reported_ = bounds;
+  bounds_ = bounds;
   reporting_ = true;
   platform_.Sink().OnBoundsChanged(window_, bounds);
   if (StillAlive()) reporting_ = false;
@@ -340,10 +325,8 @@ bool GtkTopLevel::StillAlive() const {
 }
 
 void GtkTopLevel::HandleKey(GdkEventKey* event) {
-  GtkWidget* focus = gtk_window_get_focus(Window());
-  if (focus != nullptr) g_object_ref(focus);
-  ReportKey(event, focus);
-  if (focus != nullptr) g_object_unref(focus);
+  const auto focus = GObjectPtr<GtkWidget>::Share(gtk_window_get_focus(Window()));
+  ReportKey(event, focus.get());
 }
 
 void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
@@ -364,9 +347,8 @@ void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
   const bool composingBefore = composing_;
   filtering_ = true;
   filteredCommit_.clear();
-  GtkIMContext* inputMethod = GTK_IM_CONTEXT(g_object_ref(inputMethod_));
-  const bool consumed = gtk_im_context_filter_keypress(inputMethod, event);
-  g_object_unref(inputMethod);
+  const GObjectPtr<GtkIMContext> inputMethod = inputMethod_;
+  const bool consumed = gtk_im_context_filter_keypress(inputMethod.get(), event);
   if (!StillAlive()) return;
   filtering_ = false;
   std::string committed;
@@ -411,11 +393,11 @@ void GtkTopLevel::PlaceInputCaret(GtkWidget* focus) {
                               nullptr);
   gint x = 0;
   gint y = 0;
-  if (!gtk_widget_translate_coordinates(focus, widget_, offsetX + PANGO_PIXELS(cursor.x),
+  if (!gtk_widget_translate_coordinates(focus, widget_.get(), offsetX + PANGO_PIXELS(cursor.x),
                                         offsetY + PANGO_PIXELS(cursor.y), &x, &y))
     return;
   GdkRectangle area{x, y, 1, std::max(1, PANGO_PIXELS(cursor.height))};
-  gtk_im_context_set_cursor_location(inputMethod_, &area);
+  gtk_im_context_set_cursor_location(inputMethod_.get(), &area);
   gtk_widget_set_margin_start(preedit_, x);
   gtk_widget_set_margin_top(preedit_, y);
 }
@@ -428,9 +410,9 @@ void GtkTopLevel::UpdateInputFocus() {
   if (wanted == inputFocused_) return;
   inputFocused_ = wanted;
   if (wanted) {
-    gtk_im_context_focus_in(inputMethod_);
+    gtk_im_context_focus_in(inputMethod_.get());
   } else {
-    gtk_im_context_focus_out(inputMethod_);
+    gtk_im_context_focus_out(inputMethod_.get());
   }
 }
 
@@ -468,8 +450,8 @@ gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   GtkTopLevel& top = *Self(self);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (top.surface_ != nullptr) {
-    cairo_set_source_surface(cr, top.surface_, 0, 0);
+  if (top.surface_) {
+    cairo_set_source_surface(cr, top.surface_.get(), 0, 0);
   } else {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   }
@@ -588,7 +570,7 @@ gboolean GtkTopLevel::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 void GtkTopLevel::OnRealize(GtkWidget* widget, gpointer self) {
-  gtk_im_context_set_client_window(Self(self)->inputMethod_, gtk_widget_get_window(widget));
+  gtk_im_context_set_client_window(Self(self)->inputMethod_.get(), gtk_widget_get_window(widget));
 }
 
 void GtkTopLevel::OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self) {
@@ -627,8 +609,8 @@ gboolean GtkTopLevel::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangl
   if (bounds == nullptr) return FALSE;
   allocation->x = bounds->left;
   allocation->y = bounds->top;
-  allocation->width = std::max(1, static_cast<int>(bounds->right - bounds->left));
-  allocation->height = std::max(1, static_cast<int>(bounds->bottom - bounds->top));
+  allocation->width = std::max(1, WidthOf(*bounds));
+  allocation->height = std::max(1, HeightOf(*bounds));
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_drop_target.h"
 #include "ui/platform/platform_backend.h"
 
@@ -26,14 +27,13 @@ class GtkTopLevel {
   GtkTopLevel& operator=(const GtkTopLevel&) = delete;
 
   HWND Handle() const { return window_; }
-  GtkWindow* Window() const { return GTK_WINDOW(widget_); }
+  GtkWindow* Window() const { return GTK_WINDOW(widget_.get()); }
   // The container native children are placed in (GtkOverlay).
   GtkWidget* ChildArea() const { return overlay_; }
   // Null until the window is realized.
-  GdkWindow* NativeWindow() const { return gtk_widget_get_window(widget_); }
+  GdkWindow* NativeWindow() const { return gtk_widget_get_window(widget_.get()); }
 
   void SetBounds(const RECT& screenBounds);
-  // Layered windows are shown only while the screen is composited.
   void SetVisible(bool visible, bool activate);
   void SetShowState(WindowShowState state);
   void SetTitle(std::wstring_view title);
@@ -52,10 +52,11 @@ class GtkTopLevel {
   void SetCursor(GdkCursor* cursor);
   // Min/max sizes for the window manager's interactive resizing.
   void SetTrackingLimits(const MINMAXINFO& limits);
+  // The RGBA visual, so that the compositor blends the surface's alpha; otherwise the
+  // system visual and an opaque window.
+  void SetPerPixelAlpha(bool perPixelAlpha);
   // Takes drops of pictures and files, or stops taking them.
   void SetDropTarget(bool enabled);
-  // Re-evaluates whether a layered window can be shown.
-  void RefreshCompositing();
 
  private:
   bool IsLayered() const;
@@ -106,9 +107,9 @@ class GtkTopLevel {
 
   GtkPlatform& platform_;
   HWND window_;
-  GtkWidget* widget_;
+  GObjectPtr<GtkWidget> widget_;
   GtkWidget* overlay_;
-  GtkIMContext* inputMethod_;
+  GObjectPtr<GtkIMContext> inputMethod_;
   GtkWidget* preedit_;  // the composition, shown at the caret
   bool active_ = false;
   bool inputFocused_ = false;
@@ -118,11 +119,13 @@ class GtkTopLevel {
   bool owned_;
   DWORD exStyle_ = 0;
   bool wantVisible_ = false;
+  bool wantAlpha_ = false;  // the shared code asks for per-pixel alpha
   bool hasVisual_ = false;  // the RGBA visual is in use
+  RECT bounds_;             // where the window is, as asked for or reported
   RECT reported_;           // the last bounds reported to the shared code
   bool reporting_ = false;  // the shared code is taking in reported_
   WindowShowState showState_ = WindowShowState::Normal;
-  cairo_surface_t* surface_ = nullptr;
+  CairoSurfacePtr surface_;
   double wheelRemainder_ = 0;
   std::set<guint16> keysDown_;
   std::unique_ptr<GtkDropTarget> dropTarget_;

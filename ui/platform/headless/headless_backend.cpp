@@ -208,11 +208,7 @@ class HeadlessBackend::HeadlessHostSlot final : public NativeHostSlot {
 HeadlessBackend::HeadlessBackend()
     : monitors_{MonitorDescription{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, true}} {}
 
-HeadlessBackend::~HeadlessBackend() {
-  for (auto& [window, native] : windows_) {
-    if (native.surface) cairo_surface_destroy(native.surface);
-  }
-}
+HeadlessBackend::~HeadlessBackend() = default;
 
 HeadlessBackend& HeadlessBackend::Install() {
   auto backend = std::make_unique<HeadlessBackend>();
@@ -233,6 +229,7 @@ void HeadlessBackend::SetMonitors(std::vector<MonitorDescription> monitors) {
 
 void HeadlessBackend::SetCompositorAvailable(bool available) {
   compositor_ = available;
+  if (sink_) sink_->OnCompositorChanged(available);
 }
 
 POINT HeadlessBackend::ScreenPoint(HWND window, int clientX, int clientY) {
@@ -428,7 +425,7 @@ HWND HeadlessBackend::CaptureWindow() const {
 uint32_t HeadlessBackend::PixelAt(HWND window, int x, int y) const {
   auto it = windows_.find(window);
   if (it == windows_.end() || !it->second.surface) return 0;
-  cairo_surface_t* surface = it->second.surface;
+  cairo_surface_t* surface = it->second.surface.get();
   if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
       y >= cairo_image_surface_get_height(surface))
     return 0;
@@ -507,6 +504,7 @@ void HeadlessBackend::ForgetEditFocus() {
 
 void HeadlessBackend::AttachSink(PlatformEventSink* sink) {
   sink_ = sink;
+  sink_->OnCompositorChanged(compositor_);
 }
 
 void HeadlessBackend::PollNativeEvents() {}
@@ -528,6 +526,7 @@ bool HeadlessBackend::CreateNativeWindow(const NativeWindowParams& params) {
   native.state.title = params.title;
   native.state.style = params.style;
   native.state.exStyle = params.exStyle;
+  native.state.perPixelAlpha = params.perPixelAlpha;
   stacking_.insert(stacking_.begin(), params.window);
   return true;
 }
@@ -535,7 +534,6 @@ bool HeadlessBackend::CreateNativeWindow(const NativeWindowParams& params) {
 void HeadlessBackend::DestroyNativeWindow(HWND window) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  if (it->second.surface) cairo_surface_destroy(it->second.surface);
   windows_.erase(it);
   std::erase(stacking_, window);
   if (capture_ == window) capture_ = nullptr;
@@ -577,6 +575,11 @@ void HeadlessBackend::SetNativeOpacity(HWND window, BYTE alpha) {
   if (auto it = windows_.find(window); it != windows_.end()) it->second.state.opacity = alpha;
 }
 
+void HeadlessBackend::SetNativeAlpha(HWND window, bool perPixelAlpha) {
+  if (auto it = windows_.find(window); it != windows_.end())
+    it->second.state.perPixelAlpha = perPixelAlpha;
+}
+
 void HeadlessBackend::ActivateNativeWindow(HWND window) {
   RestackWindow(stacking_, window, HWND_TOP);
 }
@@ -589,11 +592,7 @@ void HeadlessBackend::PresentNative(HWND window, cairo_surface_t* surface, const
   auto it = windows_.find(window);
   if (it == windows_.end()) return;
   NativeWindow& native = it->second;
-  if (native.surface != surface) {
-    cairo_surface_reference(surface);
-    if (native.surface) cairo_surface_destroy(native.surface);
-    native.surface = surface;
-  }
+  if (native.surface.get() != surface) native.surface = CairoSurfacePtr::Share(surface);
   ++native.state.presentCount;
 }
 
@@ -635,10 +634,6 @@ bool HeadlessBackend::BeginMoveSize(HWND window, int hitCode, POINT screen, cons
   if (it == windows_.end() || !buttons_[ButtonIndex(Button::Left)]) return false;
   moveSize_ = MoveSize{window, hitCode, screen, it->second.state.bounds};
   return true;
-}
-
-bool HeadlessBackend::IsCompositorAvailable() const {
-  return compositor_;
 }
 
 POINT HeadlessBackend::CursorPosition() const {

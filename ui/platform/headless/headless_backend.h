@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/platform/platform_backend.h"
+#include "ui/platform/scoped_ref.h"
 
 namespace Nimbo {
 
@@ -31,6 +32,7 @@ class HeadlessBackend final : public PlatformBackend {
     bool visible = false;
     WindowShowState showState = WindowShowState::Normal;
     BYTE opacity = 255;
+    bool perPixelAlpha = false;
     std::vector<RECT> shape;
     int cursor = 0;
     int presentCount = 0;
@@ -99,6 +101,7 @@ class HeadlessBackend final : public PlatformBackend {
   // --- Screen ---
   // Default: one primary 1920 × 1080 monitor with a 40-pixel panel at the bottom.
   void SetMonitors(std::vector<MonitorDescription> monitors);
+  // Default: composited. Reports the change to the shared code at once.
   void SetCompositorAvailable(bool available);
 
   // --- Mouse ---
@@ -184,13 +187,13 @@ class HeadlessBackend final : public PlatformBackend {
   void SetNativeZOrder(HWND window, HWND insertAfter) override;
   void SetNativeShape(HWND window, const std::vector<RECT>& rectangles) override;
   void SetNativeOpacity(HWND window, BYTE alpha) override;
+  void SetNativeAlpha(HWND window, bool perPixelAlpha) override;
   void ActivateNativeWindow(HWND window) override;
   void FocusNativeWindow(HWND window) override;
   void PresentNative(HWND window, cairo_surface_t* surface, const RECT& area) override;
   void SetNativeCursor(HWND window, int cursorId) override;
   void SetNativeCapture(HWND window) override;
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
-  bool IsCompositorAvailable() const override;
   POINT CursorPosition() const override;
   void SetNativeDropTarget(HWND window, bool enabled) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
@@ -209,7 +212,7 @@ class HeadlessBackend final : public PlatformBackend {
   class HeadlessHostSlot;
   struct NativeWindow {
     WindowState state;
-    cairo_surface_t* surface = nullptr;
+    CairoSurfacePtr surface;
   };
   struct MoveSize {
     HWND window = nullptr;
