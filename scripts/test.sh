@@ -76,9 +76,9 @@ echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehavior
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
-# Tests these passes still fail, left out until fixed: a stack overflow in a headless
-# tooltip test (the backend's window record seen at two sizes), a drag test's timing.
-known_faults='^(TooltipTest\.TrackActivationShowsAndHidesTheToolsText|SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt)$'
+# A desktop test whose timing does not hold under the sanitizers' slowdown, left out here;
+# it runs in the plain pass.
+known_faults='^SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt$'
 (cd build/sanitize && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
     -E "$known_faults")
