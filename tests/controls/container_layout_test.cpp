@@ -45,20 +45,20 @@ struct LayoutCase {
   int expectedRange = 0;
 };
 
-CControlUI* MakeChild(const Child& spec) {
+CControlUI* MakeChild(const Child& wanted) {
   auto* child = new CControlUI;
-  child->SetFixedWidth(spec.width);
-  child->SetFixedHeight(spec.height);
-  child->SetPadding(spec.padding);
-  child->SetMinWidth(spec.minWidth);
-  child->SetMaxWidth(spec.maxWidth);
-  child->SetMinHeight(spec.minHeight);
-  child->SetMaxHeight(spec.maxHeight);
-  if (spec.isFloat) {
+  child->SetFixedWidth(wanted.width);
+  child->SetFixedHeight(wanted.height);
+  child->SetPadding(wanted.padding);
+  child->SetMinWidth(wanted.minWidth);
+  child->SetMaxWidth(wanted.maxWidth);
+  child->SetMinHeight(wanted.minHeight);
+  child->SetMaxHeight(wanted.maxHeight);
+  if (wanted.isFloat) {
     child->SetFloat(true);
     child->SetFloatOffset(SIZE{5, 5});
   }
-  if (spec.hidden) child->SetVisible(false);
+  if (wanted.hidden) child->SetVisible(false);
   return child;
 }
 
@@ -70,8 +70,8 @@ void Check(CContainerUI& layout, const LayoutCase& c, const UIChar* alignName, b
   layout.SetInset(c.inset);
   if (c.align != nullptr) layout.SetAttribute(alignName, c.align);
   if (c.scrollBar) layout.ToggleScrollBars(vertical, !vertical);
-  for (const Child& spec : c.children)
-    layout.Add(MakeChild(spec));
+  for (const Child& wanted : c.children)
+    layout.Add(MakeChild(wanted));
   layout.SetPos(kBox);
   for (size_t i = 0; i < c.expected.size(); ++i) {
     EXPECT_EQ(CUIRect(layout.ChildAt(static_cast<int>(i))->GetPos()), CUIRect(c.expected[i]))
