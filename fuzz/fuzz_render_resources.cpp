@@ -17,12 +17,12 @@ std::unique_ptr<Nimbo::ImageInfo> SolidImage(int width, int height, uint32_t pre
   image->bitmap = Nimbo::CRenderer::CreateDib32(width, height, &pixels);
   image->width = width;
   image->height = height;
-  const int stride = cairo_image_surface_get_stride(image->bitmap) / 4;
+  const int stride = cairo_image_surface_get_stride(image->bitmap.get()) / 4;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
       pixels[y * stride + x] = premultiplied;
   }
-  cairo_surface_mark_dirty(image->bitmap);
+  cairo_surface_mark_dirty(image->bitmap.get());
   image->hasAlpha = (premultiplied >> 24) != 0xFF;
   return image;
 }

@@ -19,9 +19,9 @@ using testing::EncodePng;
 using testing::Rgba;
 
 uint32_t PixelOf(const ImageInfo& image, int x, int y) {
-  cairo_surface_flush(image.bitmap);
-  const auto* rows = cairo_image_surface_get_data(image.bitmap);
-  const int stride = cairo_image_surface_get_stride(image.bitmap);
+  cairo_surface_flush(image.bitmap.get());
+  const auto* rows = cairo_image_surface_get_data(image.bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
   return reinterpret_cast<const uint32_t*>(rows + y * stride)[x];
 }
 

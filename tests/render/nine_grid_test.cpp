@@ -48,7 +48,7 @@ class NineGridDrawing : public ::testing::Test {
 TEST_F(NineGridDrawing, SameSizeOpaqueImageIsCopiedOneToOne) {
   auto image = MakeImage(4, 3, [](int x, int y) { return 0xFF000000u | (x << 16) | (y << 8); });
   const RECT dest{10, 10, 14, 13};
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, Grid({0, 0, 4, 3}));
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll, Grid({0, 0, 4, 3}));
   for (int y = 9; y <= 13; ++y) {
     for (int x = 9; x <= 14; ++x) {
       const bool inside = x >= 10 && x < 14 && y >= 10 && y < 13;
@@ -60,7 +60,7 @@ TEST_F(NineGridDrawing, SameSizeOpaqueImageIsCopiedOneToOne) {
 
 TEST_F(NineGridDrawing, CopyPathCopiesOnlyInsideThePaintRectangle) {
   auto image = MakeSolidImage(10, 10, 0xFF123456);
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, {0, 0, 10, 10}, {5, 5, 8, 8},
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), {0, 0, 10, 10}, {5, 5, 8, 8},
                           Grid({0, 0, 10, 10}));
   EXPECT_EQ(canvas_->PixelAt(5, 5), 0xFF123456u);
   EXPECT_EQ(canvas_->PixelAt(7, 7), 0xFF123456u);
@@ -70,7 +70,7 @@ TEST_F(NineGridDrawing, CopyPathCopiesOnlyInsideThePaintRectangle) {
 
 TEST_F(NineGridDrawing, CopyPathReplacesPixelsAlphaIncluded) {
   auto image = MakeSolidImage(4, 4, 0x40102030);
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, {0, 0, 4, 4}, kAll, Grid({0, 0, 4, 4}));
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), {0, 0, 4, 4}, kAll, Grid({0, 0, 4, 4}));
   EXPECT_EQ(canvas_->PixelAt(1, 1), 0x40102030u);
 }
 
@@ -78,7 +78,7 @@ TEST_F(NineGridDrawing, FadeBelow255BlendsWithConstantAlpha) {
   auto image = MakeSolidImage(4, 4, 0xFF000000);
   NineGrid grid = Grid({0, 0, 4, 4});
   grid.fade = 128;
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, {0, 0, 4, 4}, kAll, grid);
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), {0, 0, 4, 4}, kAll, grid);
   // White under black at 128/255: 255 × 127 / 255.
   EXPECT_TRUE(PixelNear(canvas_->PixelAt(2, 2), 0xFF7F7F7F, 1))
       << std::hex << canvas_->PixelAt(2, 2);
@@ -88,7 +88,7 @@ TEST_F(NineGridDrawing, PerPixelAlphaBlendsPremultipliedSource) {
   auto image = MakeSolidImage(4, 4, 0x80400000);  // red at half alpha, premultiplied
   NineGrid grid = Grid({0, 0, 4, 4});
   grid.alpha = true;
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, {0, 0, 4, 4}, kAll, grid);
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), {0, 0, 4, 4}, kAll, grid);
   EXPECT_TRUE(PixelNear(canvas_->PixelAt(1, 1), 0xFFBF7F7F, 1))
       << std::hex << canvas_->PixelAt(1, 1);
 }
@@ -96,7 +96,8 @@ TEST_F(NineGridDrawing, PerPixelAlphaBlendsPremultipliedSource) {
 TEST_F(NineGridDrawing, CornersStayUnscaledAndEdgesStretch) {
   auto image = NineCellImage();
   const RECT dest{3, 4, 23, 14};
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, Grid({0, 0, 6, 6}, {2, 2, 2, 2}));
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll,
+                          Grid({0, 0, 6, 6}, {2, 2, 2, 2}));
   for (int y = dest.top; y < dest.bottom; ++y) {
     for (int x = dest.left; x < dest.right; ++x)
       ASSERT_EQ(canvas_->PixelAt(x, y), CellColorAt(dest, x, y)) << x << "," << y;
@@ -110,7 +111,7 @@ TEST_F(NineGridDrawing, HoleLeavesTheMiddleOut) {
   const RECT dest{0, 0, 10, 10};
   NineGrid grid = Grid({0, 0, 6, 6}, {2, 2, 2, 2});
   grid.hole = true;
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, grid);
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll, grid);
   EXPECT_EQ(canvas_->PixelAt(5, 5), kWhite);
   EXPECT_EQ(canvas_->PixelAt(0, 0), kCellColors[0][0]);
   EXPECT_EQ(canvas_->PixelAt(5, 0), kCellColors[0][1]);
@@ -120,7 +121,7 @@ TEST_F(NineGridDrawing, HoleLeavesTheMiddleOut) {
 TEST_F(NineGridDrawing, PiecesMissingThePaintRectangleAreSkipped) {
   auto image = NineCellImage();
   const RECT dest{0, 0, 20, 20};
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, {0, 0, 1, 1},
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, {0, 0, 1, 1},
                           Grid({0, 0, 6, 6}, {2, 2, 2, 2}));
   // The top-left corner meets the paint rectangle and is drawn whole.
   EXPECT_EQ(canvas_->PixelAt(1, 1), kCellColors[0][0]);
@@ -132,7 +133,8 @@ TEST_F(NineGridDrawing, PiecesMissingThePaintRectangleAreSkipped) {
 TEST_F(NineGridDrawing, OnlyPositiveCornersMakePieces) {
   auto image = NineCellImage();
   const RECT dest{0, 0, 10, 10};
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, Grid({0, 0, 6, 6}, {2, 0, 0, 0}));
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll,
+                          Grid({0, 0, 6, 6}, {2, 0, 0, 0}));
   // Only a left edge (column 0 of the image, stretched) and the middle (columns 1 and 2).
   EXPECT_EQ(canvas_->PixelAt(0, 0), kCellColors[0][0]);
   EXPECT_EQ(canvas_->PixelAt(1, 9), kCellColors[2][0]);
@@ -144,7 +146,8 @@ TEST_F(NineGridDrawing, PiecesReachingBeyondTheImageAreLeftOut) {
   auto image = NineCellImage();
   const RECT dest{0, 0, 20, 20};
   // A left corner of 8 in a 6-pixel image: the left pieces would read past its pixels.
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, Grid({0, 0, 6, 6}, {8, 2, 2, 2}));
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll,
+                          Grid({0, 0, 6, 6}, {8, 2, 2, 2}));
   EXPECT_EQ(canvas_->PixelAt(0, 0), kWhite);
   EXPECT_EQ(canvas_->PixelAt(0, 10), kWhite);
   EXPECT_EQ(canvas_->PixelAt(0, 19), kWhite);
@@ -179,7 +182,7 @@ TEST_P(NineGridTiling, TilesFromTheMiddlesCornerAndCutsTheLast) {
   grid.xtiled = c.xtiled;
   grid.ytiled = c.ytiled;
   grid.alpha = c.alpha;
-  CRenderer::DrawNineGrid(*canvas_, image->bitmap, dest, kAll, grid);
+  CRenderer::DrawNineGrid(*canvas_, image->bitmap.get(), dest, kAll, grid);
   for (int y = 6; y < 10; ++y) {
     for (int x = 6; x < 11; ++x) {
       // One axis of tiling stretches the other over the middle: its first and last rows

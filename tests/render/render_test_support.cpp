@@ -84,8 +84,8 @@ std::unique_ptr<ImageInfo> MakeImage(int width, int height,
   image->bitmap = CRenderer::CreateDib32(width, height, nullptr);
   image->width = width;
   image->height = height;
-  auto* rows = cairo_image_surface_get_data(image->bitmap);
-  const int stride = cairo_image_surface_get_stride(image->bitmap);
+  auto* rows = cairo_image_surface_get_data(image->bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image->bitmap.get());
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(rows + y * stride);
     for (int x = 0; x < width; ++x) {
@@ -93,7 +93,7 @@ std::unique_ptr<ImageInfo> MakeImage(int width, int height,
       if ((row[x] >> 24) != 0xFF) image->hasAlpha = true;
     }
   }
-  cairo_surface_mark_dirty(image->bitmap);
+  cairo_surface_mark_dirty(image->bitmap.get());
   return image;
 }
 

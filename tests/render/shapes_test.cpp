@@ -203,14 +203,13 @@ TEST_F(Shapes, RoundClipCoversTheItemsPixels) {
 
 TEST(Dib32, IsClearedAndExposesItsRows) {
   uint32_t* pixels = nullptr;
-  cairo_surface_t* surface = CRenderer::CreateDib32(5, 3, &pixels);
-  ASSERT_NE(surface, nullptr);
+  const CairoSurfacePtr surface = CRenderer::CreateDib32(5, 3, &pixels);
+  ASSERT_TRUE(surface);
   ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(cairo_image_surface_get_stride(surface), 20);
+  EXPECT_EQ(cairo_image_surface_get_stride(surface.get()), 20);
   for (int i = 0; i < 15; ++i)
     EXPECT_EQ(pixels[i], 0u);
-  cairo_surface_destroy(surface);
-  EXPECT_EQ(CRenderer::CreateDib32(0, 3, &pixels), nullptr);
+  EXPECT_FALSE(CRenderer::CreateDib32(0, 3, &pixels));
   EXPECT_EQ(pixels, nullptr);
 }
 

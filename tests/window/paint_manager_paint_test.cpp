@@ -101,9 +101,9 @@ TEST_F(PaintTest, ControlsPaintBackgroundsBordersAndImages) {
 
   const ImageInfo* image = manager_->ImageByName(png.c_str());
   ASSERT_NE(image, nullptr) << "the image was cached in the window's table";
-  cairo_surface_flush(image->bitmap);
+  cairo_surface_flush(image->bitmap.get());
   const uint32_t topLeft =
-      *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->bitmap));
+      *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->bitmap.get()));
   EXPECT_EQ(Pixel(100, 100), topLeft | (image->hasAlpha ? 0 : 0xFF000000u));
   EXPECT_EQ(Pixel(119, 119), Pixel(100, 100)) << "one source pixel stretched";
 }

@@ -66,7 +66,7 @@ TEST_F(ResourcesTest, BoldFontsHaveWeight700) {
   manager_->SetWindowDefaultFont(L"DejaVu Sans", 13, true, false, false, false);
   manager_->RegisterFont(2, L"DejaVu Sans", 13, true, false, false, false);
   for (const FontInfo* font : {manager_->DefaultFontInfo(), manager_->FontInfoById(2)}) {
-    EXPECT_EQ(pango_font_description_get_weight(font->description), 700);
+    EXPECT_EQ(pango_font_description_get_weight(font->description.get()), 700);
     EXPECT_TRUE(font->bold);
   }
   EXPECT_EQ(manager_->DefaultFontInfo()->size, 13);

@@ -1,10 +1,11 @@
-// Small owners of reference-counted C objects (cairo surfaces, contexts, regions and
-// patterns here; GObjects in gobject_ptr.h), so that no ordinary code calls a
-// destroy or unref function by hand.
+// Small owners of C objects: reference-counted ones (cairo surfaces, contexts, regions and
+// patterns here; GObjects in gobject_ptr.h) and ones that are only freed, so that no
+// ordinary code calls a destroy, unref or free function by hand.
 #pragma once
 
 #include <cairo.h>
 
+#include <memory>
 #include <utility>
 
 namespace Nimbo {
@@ -40,9 +41,20 @@ class ScopedRef {
   T* object_ = nullptr;
 };
 
+// Frees an object with `Free`, for UniqueFreed.
+template <typename T, auto Free>
+struct FreeWith {
+  void operator()(T* object) const { Free(object); }
+};
+
+// The one owner of a C object that cannot be shared, only freed (with `Free`).
+template <typename T, auto Free>
+using UniqueFreed = std::unique_ptr<T, FreeWith<T, Free>>;
+
 using CairoSurfacePtr = ScopedRef<cairo_surface_t, cairo_surface_reference, cairo_surface_destroy>;
 using CairoContextPtr = ScopedRef<cairo_t, cairo_reference, cairo_destroy>;
 using CairoRegionPtr = ScopedRef<cairo_region_t, cairo_region_reference, cairo_region_destroy>;
 using CairoPatternPtr = ScopedRef<cairo_pattern_t, cairo_pattern_reference, cairo_pattern_destroy>;
+using CairoFontOptionsPtr = UniqueFreed<cairo_font_options_t, cairo_font_options_destroy>;
 
 }  // namespace Nimbo

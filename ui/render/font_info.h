@@ -9,6 +9,7 @@
 
 #include "ui/core/ui_string.h"
 #include "ui/platform/gdi_fonts.h"
+#include "ui/platform/scoped_ref.h"
 
 namespace Nimbo {
 
@@ -28,9 +29,10 @@ struct TextMetrics {
   bool italic = false;
 };
 
+using PangoFontDescriptionPtr = UniqueFreed<PangoFontDescription, pango_font_description_free>;
+
 struct FontInfo {
   FontInfo() = default;
-  ~FontInfo();
   FontInfo(const FontInfo&) = delete;
   FontInfo& operator=(const FontInfo&) = delete;
 
@@ -41,7 +43,7 @@ struct FontInfo {
   static std::unique_ptr<FontInfo> Create(const UIChar* face, int size, bool bold, bool underline,
                                           bool italic, int pixelSize = 0);
 
-  PangoFontDescription* description = nullptr;  // owned
+  PangoFontDescriptionPtr description;
   // The font object of this record (its LOGFONT: face, height -pixelSize, weight,
   // italic, underline), for those that pass fonts as HFONT: font tables find a record
   // by it, native children get it with WM_SETFONT. Deleted with the record.

@@ -1,6 +1,7 @@
 #include "ui/render/image_info.h"
 
 #include <climits>
+#include <utility>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
@@ -8,32 +9,23 @@
 
 namespace Nimbo {
 
-ImageInfo::~ImageInfo() {
-  if (bitmap != nullptr) cairo_surface_destroy(bitmap);
-}
-
 std::unique_ptr<ImageInfo> ImageInfo::Decode(const unsigned char* bytes, size_t size, DWORD mask) {
   if (bytes == nullptr || size == 0 || size > INT_MAX) return nullptr;
   int width = 0;
   int height = 0;
   int components = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &components,
-                                        STBI_rgb_alpha);
-  if (rgba == nullptr) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    stbi_image_free(rgba);
-    return nullptr;
-  }
+  const UniqueFreed<stbi_uc, stbi_image_free> rgba(stbi_load_from_memory(
+      bytes, static_cast<int>(size), &width, &height, &components, STBI_rgb_alpha));
+  if (!rgba) return nullptr;
+  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   auto image = std::make_unique<ImageInfo>();
-  image->bitmap = surface;
   image->width = width;
   image->height = height;
 
-  unsigned char* rows = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const stbi_uc* in = rgba;
+  unsigned char* rows = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const stbi_uc* in = rgba.get();
   for (int y = 0; y < height; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * stride);
     for (int x = 0; x < width; ++x, in += 4) {
@@ -53,8 +45,8 @@ std::unique_ptr<ImageInfo> ImageInfo::Decode(const unsigned char* bytes, size_t 
       out[x] = pixel;
     }
   }
-  cairo_surface_mark_dirty(surface);
-  stbi_image_free(rgba);
+  cairo_surface_mark_dirty(surface.get());
+  image->bitmap = std::move(surface);
   return image;
 }
 

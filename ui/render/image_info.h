@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "ui/core/ui_string.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
 
 struct ImageInfo {
   ImageInfo() = default;
-  ~ImageInfo();
   ImageInfo(const ImageInfo&) = delete;
   ImageInfo& operator=(const ImageInfo&) = delete;
 
@@ -23,7 +23,7 @@ struct ImageInfo {
   // Null when the bytes cannot be decoded or the surface cannot be made.
   static std::unique_ptr<ImageInfo> Decode(const unsigned char* bytes, size_t size, DWORD mask);
 
-  cairo_surface_t* bitmap = nullptr;  // owned; ARGB32, premultiplied, top-down rows
+  CairoSurfacePtr bitmap;  // ARGB32, premultiplied, top-down rows
   int32_t width = 0;
   int32_t height = 0;
   bool hasAlpha = false;  // a pixel is not opaque or was masked out

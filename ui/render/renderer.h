@@ -10,6 +10,7 @@
 
 #include "ui/core/ui_string.h"
 #include "ui/platform/module_resources.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/platform/win_types.h"
 #include "ui/render/clip_scope.h"
 #include "ui/render/font_info.h"
@@ -107,8 +108,8 @@ class CRenderer {
   // ---- Bitmaps ------------------------------------------------------------------------
 
   // A new ARGB32 image surface of width × height, cleared to transparent, with its
-  // top-down rows at *pixels; the caller destroys it. Null (and null pixels) on failure.
-  static cairo_surface_t* CreateDib32(int width, int height, uint32_t** pixels);
+  // top-down rows at *pixels. Empty (and null pixels) on failure.
+  static CairoSurfacePtr CreateDib32(int width, int height, uint32_t** pixels);
 
   // ---- Text ---------------------------------------------------------------------------
 

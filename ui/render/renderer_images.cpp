@@ -5,6 +5,7 @@
 #include "ui/core/resource_index.h"
 #include "ui/core/skin_files.h"
 #include "ui/platform/canvas.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 
@@ -62,7 +63,7 @@ bool CRenderer::DrawImageRecord(Canvas& dc, IRenderResources& resources, const R
   grid.hole = image.hole;
   grid.xtiled = image.xtiled;
   grid.ytiled = image.ytiled;
-  DrawNineGrid(dc, info->bitmap, dest, paint, grid);
+  DrawNineGrid(dc, info->bitmap.get(), dest, paint, grid);
   return true;
 }
 
@@ -90,16 +91,13 @@ bool CRenderer::DrawDescriptionText(Canvas* dc, IRenderResources* resources, con
                          module);
 }
 
-cairo_surface_t* CRenderer::CreateDib32(int width, int height, uint32_t** pixels) {
+CairoSurfacePtr CRenderer::CreateDib32(int width, int height, uint32_t** pixels) {
   if (pixels != nullptr) *pixels = nullptr;
-  if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
+  if (width <= 0 || height <= 0) return {};
+  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
   if (pixels != nullptr)
-    *pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    *pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface.get()));
   return surface;
 }
 

@@ -33,10 +33,6 @@ bool IsTagOpen(UIChar ch) {
   return ch == L'<' || ch == L'{';
 }
 
-bool InRect(const RECT& r, const POINT& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // A piece of a line, placed.
 struct MarkupItem {
   enum class Kind { Text, Ellipsis, Image };
@@ -588,7 +584,7 @@ void AlignByMeasuring(const MarkupSource& source, RECT& rect) {
 const CUIString* HoverLink(IRenderResources& resources, const LinkOutput& links) {
   const POINT mouse = resources.LastMousePos();
   for (int i = 0; i < links.capacity; ++i) {
-    if (InRect(links.rects[i], mouse)) return &links.texts[i];
+    if (ContainsPoint(links.rects[i], mouse)) return &links.texts[i];
   }
   return nullptr;
 }
@@ -602,7 +598,7 @@ void DrawImageCell(Canvas& dc, const MarkupItem& item, const MarkupLine& line) {
   NineGrid grid;
   grid.source = {item.width * item.cell, 0, item.width * (item.cell + 1), height};
   grid.alpha = item.image->hasAlpha;
-  CRenderer::DrawNineGrid(dc, item.image->bitmap, cell, cell, grid);
+  CRenderer::DrawNineGrid(dc, item.image->bitmap.get(), cell, cell, grid);
 }
 
 // Paints the placed lines; nothing here measures or breaks text.

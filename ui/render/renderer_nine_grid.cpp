@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ui/platform/canvas.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 
@@ -36,14 +37,13 @@ class PiecePainter {
 
   // The piece's source stretched over its destination.
   void Stretch(const Piece& piece) const {
-    cairo_surface_t* part = SubSurface(piece.source);
+    const CairoSurfacePtr part = SubSurface(piece.source);
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, double(WidthOf(piece.source)) / WidthOf(piece.dest),
                             double(HeightOf(piece.source)) / HeightOf(piece.dest));
     cairo_matrix_translate(&matrix, -piece.dest.left, -piece.dest.top);
     // Sampling never reaches beyond the piece, so neighbouring pieces do not bleed in.
-    PaintSurface(part, matrix, CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, piece.dest);
-    cairo_surface_destroy(part);
+    PaintSurface(part.get(), matrix, CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, piece.dest);
   }
 
   // Tiles of the source's width (x), height (y) or both, laid from the destination's
@@ -52,20 +52,18 @@ class PiecePainter {
   void Tile(const Piece& piece, Tiling tiling) const {
     const int tileWidth = tiling == Tiling::Y ? WidthOf(piece.dest) : WidthOf(piece.source);
     const int tileHeight = tiling == Tiling::X ? HeightOf(piece.dest) : HeightOf(piece.source);
-    cairo_surface_t* tile = nullptr;
+    CairoSurfacePtr tile;
     if (tileWidth == WidthOf(piece.source) && tileHeight == HeightOf(piece.source)) {
       tile = SubSurface(piece.source);
     } else {
-      tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tileWidth, tileHeight);
-      cairo_t* tileCr = cairo_create(tile);
-      PiecePainter(tileCr, image_, false, 255)
+      tile.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tileWidth, tileHeight));
+      const CairoContextPtr tileCr(cairo_create(tile.get()));
+      PiecePainter(tileCr.get(), image_, false, 255)
           .Stretch({piece.source, {0, 0, tileWidth, tileHeight}});
-      cairo_destroy(tileCr);
     }
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, -piece.dest.left, -piece.dest.top);
-    PaintSurface(tile, matrix, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST, piece.dest);
-    cairo_surface_destroy(tile);
+    PaintSurface(tile.get(), matrix, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST, piece.dest);
   }
 
   // The part of the source at the destination's position, 1:1, limited to `area`.
@@ -77,28 +75,28 @@ class PiecePainter {
   }
 
  private:
-  cairo_surface_t* SubSurface(const RECT& r) const {
-    return cairo_surface_create_for_rectangle(image_, r.left, r.top, WidthOf(r), HeightOf(r));
+  CairoSurfacePtr SubSurface(const RECT& r) const {
+    return CairoSurfacePtr(
+        cairo_surface_create_for_rectangle(image_, r.left, r.top, WidthOf(r), HeightOf(r)));
   }
 
   // Paints `surface`, placed by `matrix` (from canvas to surface space), inside `area`.
   void PaintSurface(cairo_surface_t* surface, const cairo_matrix_t& matrix, cairo_extend_t extend,
                     cairo_filter_t filter, const RECT& area) const {
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_extend(pattern, extend);
-    cairo_pattern_set_filter(pattern, filter);
+    const CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    cairo_pattern_set_matrix(pattern.get(), &matrix);
+    cairo_pattern_set_extend(pattern.get(), extend);
+    cairo_pattern_set_filter(pattern.get(), filter);
     cairo_save(cr_);
     AddRectPath(cr_, area);
     cairo_clip(cr_);
     cairo_set_operator(cr_, operator_);
-    cairo_set_source(cr_, pattern);
+    cairo_set_source(cr_, pattern.get());
     if (alpha_ < 1.0)
       cairo_paint_with_alpha(cr_, alpha_);
     else
       cairo_paint(cr_);
     cairo_restore(cr_);
-    cairo_pattern_destroy(pattern);
   }
 
   cairo_t* cr_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/platform/canvas.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 
@@ -97,30 +98,28 @@ void CRenderer::FillGradient(Canvas& dc, const RECT& rect, DWORD color1, DWORD c
   if (alpha == 0 || IsEmptyRect(rect)) return;
   // The colour stops sit on the centres of the first and last pixel row (or column), so
   // that the edges show exactly colour1 and colour2.
-  cairo_pattern_t* gradient =
+  const CairoPatternPtr gradient(
       vertical ? cairo_pattern_create_linear(0, rect.top + 0.5, 0, rect.bottom - 0.5)
-               : cairo_pattern_create_linear(rect.left + 0.5, 0, rect.right - 0.5, 0);
-  if (cairo_pattern_status(gradient) != CAIRO_STATUS_SUCCESS) {
-    cairo_pattern_destroy(gradient);
+               : cairo_pattern_create_linear(rect.left + 0.5, 0, rect.right - 0.5, 0));
+  if (cairo_pattern_status(gradient.get()) != CAIRO_STATUS_SUCCESS) {
     FillGradientBands(dc, rect, color1, color2, vertical, steps);
     return;
   }
-  cairo_pattern_add_color_stop_rgb(gradient, 0, RedOf(color1) / 255.0, GreenOf(color1) / 255.0,
-                                   BlueOf(color1) / 255.0);
-  cairo_pattern_add_color_stop_rgb(gradient, 1, RedOf(color2) / 255.0, GreenOf(color2) / 255.0,
-                                   BlueOf(color2) / 255.0);
-  cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+  cairo_pattern_add_color_stop_rgb(gradient.get(), 0, RedOf(color1) / 255.0,
+                                   GreenOf(color1) / 255.0, BlueOf(color1) / 255.0);
+  cairo_pattern_add_color_stop_rgb(gradient.get(), 1, RedOf(color2) / 255.0,
+                                   GreenOf(color2) / 255.0, BlueOf(color2) / 255.0);
+  cairo_pattern_set_extend(gradient.get(), CAIRO_EXTEND_PAD);
   cairo_t* cr = dc.Cairo();
   cairo_save(cr);
   AddRectPath(cr, rect);
   cairo_clip(cr);
-  cairo_set_source(cr, gradient);
+  cairo_set_source(cr, gradient.get());
   if (alpha < 255)
     cairo_paint_with_alpha(cr, alpha / 255.0);
   else
     cairo_paint(cr);
   cairo_restore(cr);
-  cairo_pattern_destroy(gradient);
 }
 
 void CRenderer::FillGradientBands(Canvas& dc, const RECT& rect, DWORD color1, DWORD color2,

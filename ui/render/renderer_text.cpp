@@ -69,7 +69,6 @@ class PlainText {
         flavour_(flavour),
         format_(format),
         layout_(CreateFontLayout(font, smoothing)) {}
-  ~PlainText() { g_object_unref(layout_); }
   PlainText(const PlainText&) = delete;
   PlainText& operator=(const PlainText&) = delete;
 
@@ -77,7 +76,7 @@ class PlainText {
            double alpha) {
     SetText(text);
     Configure(rect);
-    const LayoutBox box = LogicalBox(layout_);
+    const LayoutBox box = LogicalBox(layout_.get());
     if (format_ & DT_CALCRECT) {
       Measure(rect, box);
       return;
@@ -89,7 +88,7 @@ class PlainText {
       cairo_clip(cr);
     }
     cairo_set_source_rgba(cr, red, green, blue, alpha);
-    ShowLayoutAt(cr, layout_, Left(rect, box), Top(rect, box), font_.metrics.ascent);
+    ShowLayoutAt(cr, layout_.get(), Left(rect, box), Top(rect, box), font_.metrics.ascent);
     cairo_restore(cr);
   }
 
@@ -116,35 +115,35 @@ class PlainText {
     const std::string utf8 = (Gdi() && !(format_ & DT_NOPREFIX))
                                  ? StripPrefixes(text, !(format_ & DT_HIDEPREFIX), underlines)
                                  : ToUtf8(text, -1);
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+    pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
     if (underlines.empty()) return;
-    PangoAttrList* attributes = pango_layout_get_attributes(layout_);
-    attributes = attributes != nullptr ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+    PangoAttrList* current = pango_layout_get_attributes(layout_.get());
+    const PangoAttrListPtr attributes(current != nullptr ? pango_attr_list_copy(current)
+                                                         : pango_attr_list_new());
     for (const auto& [start, end] : underlines) {
       PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
       underline->start_index = start;
       underline->end_index = end;
-      pango_attr_list_insert(attributes, underline);
+      pango_attr_list_insert(attributes.get(), underline);
     }
-    pango_layout_set_attributes(layout_, attributes);
-    pango_attr_list_unref(attributes);
+    pango_layout_set_attributes(layout_.get(), attributes.get());
   }
 
   void Configure(const RECT& rect) {
-    if (HasWidth()) pango_layout_set_width(layout_, WidthOf(rect) * PANGO_SCALE);
-    if (Wraps()) pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    if (HasWidth()) pango_layout_set_width(layout_.get(), WidthOf(rect) * PANGO_SCALE);
+    if (Wraps()) pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
     if (Ellipsizes()) {
-      pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
+      pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
       // Wrapped text loses what falls below the rectangle; unwrapped lines are each
       // cut to one line.
-      if (Wraps()) pango_layout_set_height(layout_, HeightOf(rect) * PANGO_SCALE);
+      if (Wraps()) pango_layout_set_height(layout_.get(), HeightOf(rect) * PANGO_SCALE);
     }
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
     if (format_ & DT_CENTER)
       alignment = PANGO_ALIGN_CENTER;
     else if (format_ & DT_RIGHT)
       alignment = PANGO_ALIGN_RIGHT;
-    pango_layout_set_alignment(layout_, alignment);
+    pango_layout_set_alignment(layout_.get(), alignment);
   }
 
   double Left(const RECT& rect, const LayoutBox& box) const {
@@ -177,7 +176,7 @@ class PlainText {
   const FontInfo& font_;
   TextFlavour flavour_;
   UINT format_;
-  PangoLayout* layout_;
+  GObjectPtr<PangoLayout> layout_;
 };
 
 TextSmoothing SmoothingForHint(int hint) {

@@ -13,33 +13,28 @@ namespace {
 // Owns the per-thread contexts; they go with the thread's default font map.
 class ContextCache {
  public:
-  ~ContextCache() {
-    for (PangoContext* context : contexts_) {
-      if (context != nullptr) g_object_unref(context);
-    }
-  }
-
   PangoContext* Get(TextSmoothing smoothing) {
-    PangoContext*& context = contexts_[static_cast<int>(smoothing)];
-    if (context == nullptr) context = Create(smoothing);
-    return context;
+    GObjectPtr<PangoContext>& context = contexts_[static_cast<int>(smoothing)];
+    if (!context) context = Create(smoothing);
+    return context.get();
   }
 
  private:
-  static PangoContext* Create(TextSmoothing smoothing) {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
+  static GObjectPtr<PangoContext> Create(TextSmoothing smoothing) {
+    GObjectPtr<PangoContext> context(
+        pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    const CairoFontOptionsPtr options(cairo_font_options_create());
     // Whole-pixel advances, as GDI measures text; light hinting keeps glyph shapes.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_antialias(
-        options, smoothing == TextSmoothing::None ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options.get(), smoothing == TextSmoothing::None
+                                                        ? CAIRO_ANTIALIAS_NONE
+                                                        : CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context.get(), options.get());
     return context;
   }
 
-  PangoContext* contexts_[2] = {};
+  GObjectPtr<PangoContext> contexts_[2];
 };
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -80,14 +75,13 @@ std::string ToUtf8(const UIChar* text, int length, std::vector<int>* offsets) {
   return out;
 }
 
-PangoLayout* CreateFontLayout(const FontInfo& font, TextSmoothing smoothing) {
-  PangoLayout* layout = pango_layout_new(RenderPangoContext(smoothing));
-  pango_layout_set_font_description(layout, font.description);
+GObjectPtr<PangoLayout> CreateFontLayout(const FontInfo& font, TextSmoothing smoothing) {
+  GObjectPtr<PangoLayout> layout(pango_layout_new(RenderPangoContext(smoothing)));
+  pango_layout_set_font_description(layout.get(), font.description.get());
   if (font.underline) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
+    const PangoAttrListPtr attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout.get(), attributes.get());
   }
   return layout;
 }
@@ -98,42 +92,37 @@ void ShowLayoutAt(cairo_t* cr, PangoLayout* layout, double x, double top, int as
   pango_cairo_show_layout(cr, layout);
 }
 
-TextRunPainter::~TextRunPainter() {
-  if (layout_ != nullptr) g_object_unref(layout_);
-}
-
 void TextRunPainter::SetFont(const FontInfo& font) {
   if (font_ == &font) return;
   font_ = &font;
-  if (layout_ != nullptr) g_object_unref(layout_);
   layout_ = CreateFontLayout(font);
-  pango_layout_set_single_paragraph_mode(layout_, TRUE);
+  pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
 }
 
 void TextRunPainter::SetText(const UIChar* text, int length) {
   const std::string utf8 = ToUtf8(text, length);
-  pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+  pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
 }
 
 int TextRunPainter::Measure(const UIChar* text, int length) {
-  if (layout_ == nullptr || length <= 0) return 0;
+  if (!layout_ || length <= 0) return 0;
   SetText(text, length);
   PangoRectangle logical;
-  pango_layout_get_extents(layout_, nullptr, &logical);
+  pango_layout_get_extents(layout_.get(), nullptr, &logical);
   return PangoToPixels(logical.width);
 }
 
 int TextRunPainter::CountWithin(const UIChar* text, int length, int width) {
-  if (layout_ == nullptr || length <= 0 || width < 0) return 0;
+  if (!layout_ || length <= 0 || width < 0) return 0;
   std::vector<int> offsets;
   const std::string utf8 = ToUtf8(text, length, &offsets);
-  pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+  pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
   PangoRectangle logical;
-  pango_layout_get_extents(layout_, nullptr, &logical);
+  pango_layout_get_extents(layout_.get(), nullptr, &logical);
   if (PangoToPixels(logical.width) <= width) return length;
   int index = 0;
   int trailing = 0;
-  pango_layout_line_x_to_index(pango_layout_get_line_readonly(layout_, 0),
+  pango_layout_line_x_to_index(pango_layout_get_line_readonly(layout_.get(), 0),
                                std::min(width, INT_MAX / PANGO_SCALE) * PANGO_SCALE, &index,
                                &trailing);
   // The character that starts at (or holds) that byte.
@@ -143,7 +132,7 @@ int TextRunPainter::CountWithin(const UIChar* text, int length, int width) {
 
 void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int length, DWORD color,
                           const DWORD* background) {
-  if (layout_ == nullptr || length <= 0) return;
+  if (!layout_ || length <= 0) return;
   const int width = Measure(text, length);
   cairo_save(cr);
   if (background != nullptr) {
@@ -152,16 +141,16 @@ void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int l
     cairo_fill(cr);
   }
   SetSourceOpaque(cr, color);
-  ShowLayoutAt(cr, layout_, x, top, font_->metrics.ascent);
+  ShowLayoutAt(cr, layout_.get(), x, top, font_->metrics.ascent);
   cairo_restore(cr);
 }
 
 int TextRunPainter::TrailingWidth(UIChar ch) {
-  if (layout_ == nullptr) return 0;
+  if (!layout_) return 0;
   SetText(&ch, 1);
   PangoRectangle ink;
   PangoRectangle logical;
-  pango_layout_get_extents(layout_, &ink, &logical);
+  pango_layout_get_extents(layout_.get(), &ink, &logical);
   // A glyph without ink (a space) has its whole advance after it.
   const int inkRight = ink.width > 0 ? ink.x + ink.width : logical.x;
   return PangoToPixels(logical.x + logical.width - inkRight);

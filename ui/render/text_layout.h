@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ui/core/ui_string.h"
+#include "ui/platform/gobject_ptr.h"
+#include "ui/platform/scoped_ref.h"
 #include "ui/platform/win_types.h"
 
 namespace Nimbo {
@@ -18,6 +20,8 @@ struct FontInfo;
 // How glyph edges are smoothed.
 enum class TextSmoothing { Gray, None };
 
+using PangoAttrListPtr = ScopedRef<PangoAttrList, pango_attr_list_ref, pango_attr_list_unref>;
+
 // The pango context text is laid out in, one per thread and smoothing mode.
 PangoContext* RenderPangoContext(TextSmoothing smoothing = TextSmoothing::Gray);
 
@@ -26,7 +30,8 @@ PangoContext* RenderPangoContext(TextSmoothing smoothing = TextSmoothing::Gray);
 std::string ToUtf8(const UIChar* text, int length, std::vector<int>* offsets = nullptr);
 
 // A pango layout with the font's face, size, weight, slant and underline.
-PangoLayout* CreateFontLayout(const FontInfo& font, TextSmoothing smoothing = TextSmoothing::Gray);
+GObjectPtr<PangoLayout> CreateFontLayout(const FontInfo& font,
+                                         TextSmoothing smoothing = TextSmoothing::Gray);
 
 // Pixels from pango units, rounded to nearest.
 inline int PangoToPixels(int units) {
@@ -42,7 +47,6 @@ void ShowLayoutAt(cairo_t* cr, PangoLayout* layout, double x, double top, int as
 class TextRunPainter {
  public:
   TextRunPainter() = default;
-  ~TextRunPainter();
   TextRunPainter(const TextRunPainter&) = delete;
   TextRunPainter& operator=(const TextRunPainter&) = delete;
 
@@ -66,7 +70,7 @@ class TextRunPainter {
   void SetText(const UIChar* text, int length);
 
   const FontInfo* font_ = nullptr;
-  PangoLayout* layout_ = nullptr;
+  GObjectPtr<PangoLayout> layout_;
 };
 
 }  // namespace Nimbo

@@ -264,7 +264,7 @@ void CShadowUI::Refresh(HWND owner) {
 bool CShadowUI::DrawImage(Canvas& canvas, int width, int height) {
   if (manager_ == nullptr) return false;
   const ImageInfo* image = manager_->ImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
-  if (image == nullptr || image->bitmap == nullptr) return false;
+  if (image == nullptr || !image->bitmap) return false;
   NineGrid grid;
   grid.source = RECT{0, 0, image->width, image->height};
   grid.corner = RECT{corner_.left, corner_.top, corner_.right, corner_.bottom};
@@ -272,7 +272,7 @@ bool CShadowUI::DrawImage(Canvas& canvas, int width, int height) {
   grid.fade = 255;
   grid.hole = true;
   const RECT whole{0, 0, width, height};
-  CRenderer::DrawNineGrid(canvas, image->bitmap, whole, whole, grid);
+  CRenderer::DrawNineGrid(canvas, image->bitmap.get(), whole, whole, grid);
   canvas.Flush();
   return true;
 }

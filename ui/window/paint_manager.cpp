@@ -475,9 +475,9 @@ bool CPaintManagerUI::HandleDrop(const DropData& data) {
     if (auto image = CRenderer::DecodeImage(data.files.front().c_str(), nullptr, 0)) {
       picture.width = image->width;
       picture.height = image->height;
-      cairo_surface_flush(image->bitmap);
-      const auto* bytes = cairo_image_surface_get_data(image->bitmap);
-      const int stride = cairo_image_surface_get_stride(image->bitmap);
+      cairo_surface_flush(image->bitmap.get());
+      const auto* bytes = cairo_image_surface_get_data(image->bitmap.get());
+      const int stride = cairo_image_surface_get_stride(image->bitmap.get());
       for (int y = 0; y < picture.height; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(bytes + static_cast<size_t>(y) * stride);

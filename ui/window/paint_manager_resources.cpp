@@ -67,9 +67,9 @@ void ApplyHsl(ImageEntry& entry) {
   const HslShift& shift = Hsl();
   ImageInfo& image = *entry.image;
   if (!shift.used || entry.original.empty()) return;
-  cairo_surface_flush(image.bitmap);
-  auto* data = cairo_image_surface_get_data(image.bitmap);
-  const int stride = cairo_image_surface_get_stride(image.bitmap);
+  cairo_surface_flush(image.bitmap.get());
+  auto* data = cairo_image_surface_get_data(image.bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
   for (int y = 0; y < image.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < image.width; ++x) {
@@ -77,14 +77,14 @@ void ApplyHsl(ImageEntry& entry) {
                                         shift.hue, shift.saturation, shift.lightness);
     }
   }
-  cairo_surface_mark_dirty(image.bitmap);
+  cairo_surface_mark_dirty(image.bitmap.get());
 }
 
 void KeepOriginal(ImageEntry& entry) {
   ImageInfo& image = *entry.image;
-  cairo_surface_flush(image.bitmap);
-  const auto* data = cairo_image_surface_get_data(image.bitmap);
-  const int stride = cairo_image_surface_get_stride(image.bitmap);
+  cairo_surface_flush(image.bitmap.get());
+  const auto* data = cairo_image_surface_get_data(image.bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
   entry.original.resize(static_cast<size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
     std::memcpy(&entry.original[static_cast<size_t>(y) * image.width],
