@@ -381,8 +381,9 @@ DWORD SharedSink::OnDrop(HWND window, const DropData& data, DWORD keyState, POIN
 }  // namespace
 
 PlatformEventSink& SharedEventSink() {
-  static SharedSink sink;
-  return sink;
+  // Never destroyed, as the backend that reports to it.
+  static auto* sink = new SharedSink;
+  return *sink;
 }
 
 void ActivateTopLevel(HWND window, bool askBackend) {

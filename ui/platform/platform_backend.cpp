@@ -12,8 +12,14 @@ namespace Nimbo {
 namespace {
 
 std::mutex installMutex;
-std::unique_ptr<PlatformBackend> installed;
 std::atomic<PlatformBackend*> current{nullptr};
+
+// Never destroyed: detached workers and other statics may still reach the backend while
+// exit() runs the destructors. Only a backend replaced by another one is deleted.
+std::unique_ptr<PlatformBackend>& Installed() {
+  static auto* installed = new std::unique_ptr<PlatformBackend>;
+  return *installed;
+}
 
 }  // namespace
 
@@ -32,12 +38,13 @@ void InstallPlatformBackend(std::unique_ptr<PlatformBackend> backend) {
   std::lock_guard lock(installMutex);
   if (backend) backend->AttachSink(&SharedEventSink());
   current = backend.get();
-  installed = std::move(backend);
+  Installed() = std::move(backend);
 }
 
 PlatformBackend& CurrentPlatformBackend() {
   if (PlatformBackend* backend = current.load()) return *backend;
   std::lock_guard lock(installMutex);
+  std::unique_ptr<PlatformBackend>& installed = Installed();
   if (!installed) {
     installed = std::make_unique<HeadlessBackend>();
     installed->AttachSink(&SharedEventSink());

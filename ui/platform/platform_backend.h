@@ -264,7 +264,8 @@ class PlatformBackend {
 void RestackWindow(std::vector<HWND>& order, HWND window, HWND insertAfter);
 
 // Makes `backend` the platform of the process. Call once before the first window (or
-// again when no window exists, as tests do); the previous backend is destroyed.
+// again when no window exists, as tests do); the previous backend is destroyed. The
+// installed backend lives until the process ends: exit() does not destroy it.
 void InstallPlatformBackend(std::unique_ptr<PlatformBackend> backend);
 
 // The installed backend; a headless backend is installed on first use when none was.
