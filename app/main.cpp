@@ -32,9 +32,8 @@ int main() {
   // Without its skin the window never returns from Create: the window base shows its
   // message and ends the program with exit code 1.
   auto* window = new lumo::CMainWnd(lumo::AppSettings());
-  const Nimbo::HWND handle =
-      window->Create(nullptr, L"Lumo v1.0", Nimbo::WS_OVERLAPPEDWINDOW | Nimbo::WS_VISIBLE, 0, 0,
-                     0, 990, 690);
+  const Nimbo::HWND handle = window->Create(
+      nullptr, L"Lumo v1.0", Nimbo::WS_OVERLAPPEDWINDOW | Nimbo::WS_VISIBLE, 0, 0, 0, 990, 690);
   if (handle == nullptr) {
     Nimbo::MessageBoxW(nullptr, L"无法创建主窗口。", L"Lumo", Nimbo::MB_ICONHAND);
     return 1;

@@ -80,17 +80,15 @@ void CMainWnd::ShowSupportContact() {
 
 std::wstring CMainWnd::PageAddress() {
   std::wstring path(kModulePathCapacity, L'\0');
-  const Nimbo::DWORD length =
-      Nimbo::GetModuleFileNameW(Nimbo::ResourceSettings::Instance().ModuleInstance(),
-                                path.data(), kModulePathCapacity);
+  const Nimbo::DWORD length = Nimbo::GetModuleFileNameW(
+      Nimbo::ResourceSettings::Instance().ModuleInstance(), path.data(), kModulePathCapacity);
   path.resize(std::min(length, kModulePathCapacity));
   return L"res://" + path + L"/lumo.html";
 }
 
 std::wstring CMainWnd::SupportChatLink(const std::string& qq) {
-  const bool number = !qq.empty() && std::all_of(qq.begin(), qq.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool number =
+      !qq.empty() && std::all_of(qq.begin(), qq.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!number) return std::wstring();
   return L"tencent://Message/?Uin=" + Nimbo::Utf8ToWide(qq) + L"&Menu=yes";
 }

@@ -41,12 +41,12 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::CUIString SkinFile() override;
   // SC_CLOSE ends the message loop (the window stays until then); everything else as
   // the base, which swaps the maximise and restore buttons.
-  Nimbo::LRESULT HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam,
-                                  Nimbo::LPARAM lParam, bool& handled) override;
+  Nimbo::LRESULT HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                                  bool& handled) override;
   // WM_DESTROY ends the message loop; the workers' page results become page scripts,
   // their texts released whatever happens.
-  Nimbo::LRESULT HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam,
-                                    Nimbo::LPARAM lParam, bool& handled) override;
+  Nimbo::LRESULT HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                                    bool& handled) override;
   const Nimbo::NotifyMessageTable* MessageTable() const override;
 
   // ---- Main window ---------------------------------------------------------------------

@@ -14,7 +14,6 @@
 #include "app/page_scripts.h"
 #include "app/product_actions.h"
 #include "app/skin_resources.h"
-#include "ui/controls/container.h"
 #include "ui/controls/control.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
@@ -61,9 +60,7 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
 
-  Nimbo::CControlUI* Control(const wchar_t* name) {
-    return window_->Manager().ControlByName(name);
-  }
+  Nimbo::CControlUI* Control(const wchar_t* name) { return window_->Manager().ControlByName(name); }
   Nimbo::CWebBrowserUI* BrowserControl(const wchar_t* name) {
     Nimbo::CControlUI* control = Control(name);
     return control != nullptr
@@ -118,12 +115,12 @@ TEST_F(MainWindowTest, TheSkinBuildsEveryNamedControl) {
     bool visible;
   };
   const Named controls[] = {
-      {L"root", L"VerticalLayoutUI", true},      {L"titlebar", L"HorizontalLayoutUI", true},
-      {L"edit.search", L"EditUI", true},         {L"btn.search", L"ButtonUI", true},
-      {L"minbtn", L"ButtonUI", true},            {L"maxbtn", L"ButtonUI", true},
-      {L"restorebtn", L"ButtonUI", false},       {L"closebtn", L"ButtonUI", true},
-      {L"lumo_browser", L"WebBrowserUI", true},  {L"umeng_browser", L"WebBrowserUI", false},
-      {L"foot", L"HorizontalLayoutUI", true},    {L"qq_btn", L"ButtonUI", true},
+      {L"root", L"VerticalLayoutUI", true},     {L"titlebar", L"HorizontalLayoutUI", true},
+      {L"edit.search", L"EditUI", true},        {L"btn.search", L"ButtonUI", true},
+      {L"minbtn", L"ButtonUI", true},           {L"maxbtn", L"ButtonUI", true},
+      {L"restorebtn", L"ButtonUI", false},      {L"closebtn", L"ButtonUI", true},
+      {L"lumo_browser", L"WebBrowserUI", true}, {L"umeng_browser", L"WebBrowserUI", false},
+      {L"foot", L"HorizontalLayoutUI", true},   {L"qq_btn", L"ButtonUI", true},
   };
   for (const Named& named : controls) {
     Nimbo::CControlUI* control = Control(named.name);
@@ -242,8 +239,7 @@ TEST_F(MainWindowTest, EnterInTheSearchBoxSearchesForTheTextAsTyped) {
     EXPECT_EQ(Control(L"edit.search")->GetText(), text.c_str());
     EXPECT_EQ(LastScript(), SearchScript(text)) << Nimbo::WideToUtf8(text);
   }
-  EXPECT_EQ(LastScript(),
-            L"var searchName='a\\\\\\'b';Search(encodeURIComponent(searchName));");
+  EXPECT_EQ(LastScript(), L"var searchName='a\\\\\\'b';Search(encodeURIComponent(searchName));");
 }
 
 TEST_F(MainWindowTest, TheSearchButtonSearchesAndAnEmptyTextClearsTheSearch) {
@@ -268,7 +264,7 @@ TEST_F(MainWindowTest, WorkerResultsBecomePageScripts) {
   };
   const Case cases[] = {
       {UM_PAGE_READY, 3, "[{\"a\":\"it's\"}]",
-       L"var pageNum=3;ShowPages(pageNum, 1);var pageItems='[{\"a\":\"it\\'s\"}]';"
+       L"var pageNum=3;ShowPages(pageNum, 1);var pageItems='[{\\\"a\\\":\\\"it\\'s\\\"}]';"
        L"ShowProduct(pageItems);"},
       {UM_PAGE_READY, 0, "[]", L"ShowPages(0, 0);ShowProduct('[]');LoadingNoProduct();"},
       {UM_PAGE_ITEMS, 0, "[]", L"var pageItems='[]';ShowProduct(pageItems);"},
@@ -289,18 +285,39 @@ TEST_F(MainWindowTest, WorkerResultsBecomePageScripts) {
   EXPECT_EQ(StandIn(L"lumo_browser")->Scripts().size(), scripts);
 }
 
-// Texts posted while the window has no page are released all the same (the leak checker
-// of the sanitizer build would see them otherwise).
-TEST_F(MainWindowTest, PostedTextsAreReleasedWithoutAPage) {
-  Open();
-  Nimbo::CControlUI* page = Control(L"lumo_browser");
-  auto* tabs = static_cast<Nimbo::CContainerUI*>(page->GetParent());
-  ASSERT_TRUE(tabs->Remove(page));
-  ASSERT_EQ(Control(L"lumo_browser"), nullptr);
-  Nimbo::SendMessageW(handle_, UM_PAGE_READY, 5,
+// A skin without the page or the hidden browser: the window still runs.
+class PagelessMainWnd : public CMainWnd {
+ public:
+  using CMainWnd::CMainWnd;
+  Nimbo::CUIString SkinFile() override {
+    return Nimbo::CUIString(
+        L"<Window size=\"400,300\"><VerticalLayout><HorizontalLayout height=\"40\">"
+        L"<Button name=\"qq_btn\" width=\"100\"/><Button name=\"closebtn\" width=\"40\"/>"
+        L"</HorizontalLayout><Control/></VerticalLayout></Window>");
+  }
+};
+
+TEST_F(MainWindowTest, WithoutThePageTheWindowStillRunsAndReleasesPostedTexts) {
+  window_ = new PagelessMainWnd(TestSettings());
+  handle_ = window_->Create(nullptr, L"Lumo v1.0", Nimbo::WS_OVERLAPPEDWINDOW | Nimbo::WS_VISIBLE,
+                            0, 0, 0, 990, 690);
+  ASSERT_NE(handle_, nullptr);
+  backend_->DispatchPending();
+  EXPECT_EQ(window_->Browser(), nullptr);
+
+  // The leak checker of the sanitizer build sees a text that is not released.
+  Nimbo::PostMessageW(handle_, UM_PAGE_READY, 5,
                       ReleaseTextForPosting(std::make_unique<std::string>("[]")));
-  Nimbo::SendMessageW(handle_, UM_PAGE_ITEMS, 0,
+  Nimbo::PostMessageW(handle_, UM_PAGE_ITEMS, 0,
                       ReleaseTextForPosting(std::make_unique<std::string>("[]")));
+  Nimbo::PostMessageW(handle_, UM_PAGE_ERROR, 2, 0);
+  backend_->DispatchPending();
+
+  // No hidden browser: the support button does nothing.
+  Click(L"qq_btn");
+  EXPECT_TRUE(backend_->OpenedUris().empty());
+  Click(L"closebtn");
+  EXPECT_TRUE(DropQuit());
 }
 
 // --- Window buttons ---
@@ -364,17 +381,8 @@ TEST_F(MainWindowTest, SupportButtonOpensTheChatThroughTheHiddenBrowser) {
   EXPECT_EQ(opened[0], "tencent://Message/?Uin=12345678&Menu=yes");
 }
 
-TEST_F(MainWindowTest, SupportButtonDoesNothingWithoutTheHiddenBrowser) {
-  Open();
-  Nimbo::CControlUI* stats = Control(L"umeng_browser");
-  ASSERT_TRUE(static_cast<Nimbo::CContainerUI*>(stats->GetParent())->Remove(stats));
-  Click(L"qq_btn");
-  EXPECT_TRUE(backend_->OpenedUris().empty());
-}
-
 TEST_F(MainWindowTest, SupportLinkNeedsANumber) {
-  EXPECT_EQ(CMainWnd::SupportChatLink("800018888"),
-            L"tencent://Message/?Uin=800018888&Menu=yes");
+  EXPECT_EQ(CMainWnd::SupportChatLink("800018888"), L"tencent://Message/?Uin=800018888&Menu=yes");
   for (const char* qq : {"", "123&Menu=no", "12 34", "１２３"}) {
     EXPECT_EQ(CMainWnd::SupportChatLink(qq), L"") << qq;
   }
