@@ -21,9 +21,11 @@ namespace {
 
 constexpr const UIChar* kTitle = L"browser control";
 
-// A caption row over the page.
+// A caption row over the page. When it owns itself it goes with its last message, as a
+// program's main window does.
 class PageWindow : public WindowImplBase {
  public:
+  explicit PageWindow(bool ownsItself = false) : ownsItself_(ownsItself) {}
   const UIChar* WindowClassName() const override { return L"NimboBrowserDesktop"; }
   CUIString SkinFile() override {
     return CUIString(
@@ -32,6 +34,13 @@ class PageWindow : public WindowImplBase {
         L"<WebBrowser name=\"page\"/>"
         L"</VerticalLayout></Window>");
   }
+  void AfterLastMessage(HWND window) override {
+    WindowImplBase::AfterLastMessage(window);
+    if (ownsItself_) delete this;
+  }
+
+ private:
+  bool ownsItself_;
 };
 
 class DesktopBrowserControlTest : public DesktopTest {
@@ -113,6 +122,24 @@ TEST_F(DesktopBrowserControlTest, PageTalksToTheHandlerAndTakesKeys) {
   Run({"import", "-window", "root", shot});
   if (const char* keep = std::getenv("LUMO_KEEP_SCREENSHOT")) Run({"cp", shot, keep});
   EXPECT_EQ(echo_.references, 1u);
+}
+
+TEST_F(DesktopBrowserControlTest, HandlerMayDestroyTheWindowFromAnEvent) {
+  auto* window = new PageWindow(true);
+  ASSERT_NE(window->Create(nullptr, kTitle, WS_POPUP | WS_VISIBLE, 0, 100, 100, 500, 360), nullptr);
+  const HWND handle = window->Handle();
+  ASSERT_FALSE(WaitForVisible(kTitle).empty());
+  auto* browser = static_cast<CWebBrowserUI*>(window->Manager().ControlByName(L"page"));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return browser->Browser() != nullptr; }));
+  handler_.external = &echo_;
+  handler_.destroyOn = L"TitleChange";
+  handler_.windowToDestroy = handle;
+  browser->InstallEventHandler(&handler_);
+  browser->Navigate2(PageAddress().c_str());
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 20000));
+  PumpFor(500);  // late events of the view reach nothing
+  EXPECT_EQ(handler_.calls.back().rfind(L"TitleChange", 0), 0u);
 }
 
 }  // namespace
