@@ -33,6 +33,10 @@ class BrowserHostTest : public ManagerTest {
     ManagerTest::SetUp();
     root_ = new TestBox(L"root");
   }
+  void TearDown() override {
+    if (manager_->Root() != root_) delete root_;  // never attached
+    ManagerTest::TearDown();
+  }
   // Puts the control at kPlace in the root and lays the window out.
   template <typename T>
   T* Place(T* control) {
@@ -236,6 +240,7 @@ TEST_F(BrowserHostTest, DestroyingTheControlReleasesItsBrowserAndWindow) {
   EXPECT_TRUE(manager_->RemoveAcceleratorTranslator(browser));  // it was registered
   manager_->AddAcceleratorTranslator(browser);
   manager_->AttachRoot(new TestBox(L"other"));
+  root_ = nullptr;
   Dispatch();  // the old root goes from the message loop
   EXPECT_FALSE(IsWindow(host));
   EXPECT_EQ(ScriptedBrowser::In(host), nullptr);
