@@ -32,30 +32,35 @@ struct Point {
 // Places in the 1010 × 740 window. The title bar is 50 pixels high, the page below it
 // (its scroll bar takes no room), the footer the last 32.
 namespace window_map {
-constexpr Point kSearchBox{490, 25};
+constexpr Point kSearchBox{470, 24};
 constexpr Point kCaption{300, 12};  // an empty part of the title bar
-constexpr Point kMaximise{929, 25};
-constexpr Point kClose{990, 25};
+constexpr Point kClose{990, 10};
 constexpr Point kSupport{40, 724};
 constexpr Point kPageBackground{950, 70};  // the list tabs' row, right of the tabs
 constexpr Box kPage{0, 50, 1010, 708};
-constexpr Box kWindowButtons{885, 0, 1010, 50};
+constexpr Box kWindowButtons{900, 0, 1010, 22};
 }  // namespace window_map
 
 // Places on the product page, in the window, with the page scrolled to the top.
 namespace page_map {
 constexpr Point kCategoryFood{145, 126};  // 美食
-constexpr Point kFilterToday{114, 161};   // 今日上新
-constexpr Point kFilterTmall{195, 161};   // 天猫
+constexpr Point kFilterToday{130, 161};   // 今日上新
+constexpr Point kFilterTmall{211, 161};   // 天猫
 constexpr Point kSortPriceAsc{223, 196};  // 券后价
-constexpr Box kFirstPicture{22, 231, 256, 465};
-constexpr Point kFirstCopyBar{139, 449};    // over the picture's bottom edge
-constexpr Point kFirstTitle{120, 484};      // the title link: get coupon
-constexpr Point kFirstBuyButton{216, 555};  // 购买
+constexpr Box kFirstPicture{22, 230, 256, 464};
+constexpr Point kFirstCopyBar{139, 448};    // over the picture's bottom edge
+constexpr Point kFirstTitle{85, 483};       // the title link: get coupon
+constexpr Point kFirstBuyButton{206, 566};  // 购买
 constexpr Point kErrorPanel{505, 320};
+constexpr Point kPanelPicture{445, 279};  // the top-left corner of a state panel's picture
+constexpr char kPageBackground[] = "#f4f4f4";
 // The pager, with the page scrolled to the end, lies in this band.
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
 constexpr uint32_t kPagerCurrentColour = 0xFF5000;
+constexpr int kPagerItemHeight = 24;  // at least, in that colour
+// A pixel of the active list tab, when the page is at its top.
+constexpr Point kActiveTab{25, 85};
+constexpr uint32_t kActiveColour = 0xFF5000;
 }  // namespace page_map
 
 constexpr char kGbkFormat[] = "QQ_RichEdit_Format";
@@ -105,8 +110,51 @@ class LumoTest : public ::testing::Test {
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request:\n"
                                                       << lumo.ProgramLog();
-    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000)) << "no card showed its picture:\n"
-                                                                 << lumo.ProgramLog();
+    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000))
+        << "no card asked for its picture:\n"
+        << lumo.ProgramLog();
+    ASSERT_TRUE(WaitForFirstPicture(lumo, "started")) << "the first card shows no picture";
+  }
+
+  // Waits until the first card's picture is on the screen (the page paints a moment
+  // after it asked for the pictures), the page at its top.
+  static bool WaitForFirstPicture(const LumoSession& lumo, const std::string& shotName) {
+    const WindowGeometry at = lumo.Geometry();
+    const Box picture{at.x + page_map::kFirstPicture.left, at.y + page_map::kFirstPicture.top,
+                      at.x + page_map::kFirstPicture.right, at.y + page_map::kFirstPicture.bottom};
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      // A product picture is a gradient; the loading spinner has far fewer colours.
+      if (lumo.Shoot(shotName).ColourCount(picture, 100) >= 100) return true;
+    }
+    return false;
+  }
+
+  // Waits until the page shows the state panel with `picture` (a file of page/).
+  static bool WaitForPanel(const LumoSession& lumo, const std::string& picture,
+                           const std::string& shotName) {
+    const Screenshot wanted = Screenshot::OfPicture(
+        std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kPageBackground);
+    if (wanted.IsEmpty()) return false;
+    const WindowGeometry at = lumo.Geometry();
+    const Box corners{at.x + page_map::kPanelPicture.x - 20, at.y + page_map::kPanelPicture.y - 20,
+                      at.x + page_map::kPanelPicture.x + 20, at.y + page_map::kPanelPicture.y + 20};
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      if (!lumo.Shoot(shotName).Find(wanted, corners).IsEmpty()) return true;
+    }
+    return false;
+  }
+
+  // Scrolls the page back to its top and waits until it is there.
+  static bool ScrollToTheTop(const LumoSession& lumo) {
+    lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
+    lumo.PressKey("Home");
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      const WindowGeometry at = lumo.Geometry();
+      if (Screenshot::OfScreen().Pixel(at.x + page_map::kActiveTab.x,
+                                       at.y + page_map::kActiveTab.y) == page_map::kActiveColour)
+        return true;
+    }
+    return false;
   }
 
   // Clicks `at` and expects the next catalogue request to be `query`.
@@ -129,9 +177,11 @@ class LumoTest : public ::testing::Test {
                    at.y + window_map::kPage.bottom - page_map::kPagerTopFromBottom,
                    at.x + window_map::kPage.right,
                    at.y + window_map::kPage.bottom - page_map::kPagerBottomFromBottom};
+    // A solid orange box; the loading spinners of cards still loading have orange specks.
     Box found;
-    for (int attempt = 0; attempt < 40 && found.IsEmpty(); ++attempt)
-      found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band);
+    for (int attempt = 0; attempt < 40 && found.Height() < page_map::kPagerItemHeight; ++attempt)
+      found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band, 12);
+    if (found.Height() < page_map::kPagerItemHeight) return Box{};
     if (!found.IsEmpty()) {
       found.left -= at.x;
       found.right -= at.x;
@@ -150,12 +200,6 @@ TEST_F(LumoTest, StartsWithTheFirstPageOfTheCatalogue) {
   ASSERT_EQ(queries.size(), 1u);
   EXPECT_EQ(queries[0], "search?app_key=" + Key());
 
-  const Screenshot shot = lumo.Shoot("started");
-  const WindowGeometry at = lumo.Geometry();
-  const Box picture{at.x + page_map::kFirstPicture.left, at.y + page_map::kFirstPicture.top,
-                    at.x + page_map::kFirstPicture.right, at.y + page_map::kFirstPicture.bottom};
-  EXPECT_GE(shot.ColourCount(picture), 16) << "the first card shows no picture";
-
   // Each of the 100 cards asks for its picture once it scrolls into view.
   std::set<std::string> wanted;
   for (const Product& p : ProductsOf(lumo, {}))
@@ -163,14 +207,21 @@ TEST_F(LumoTest, StartsWithTheFirstPageOfTheCatalogue) {
   ASSERT_EQ(wanted.size(), 100u);
   lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
   std::set<std::string> seen;
-  for (int press = 0; press < 60 && seen != wanted; ++press) {
+  // One page down at a time, each once the last has shown its pictures: the page fires
+  // one scroll event for several scrolls within one frame, so the cards in between would
+  // never be seen.
+  for (int press = 0; press < 40 && seen != wanted; ++press) {
+    const size_t mark = lumo.RequestCount();
     lumo.PressKey("Page_Down");
-    lumo.WaitForRequest(lumo.RequestCount(), IsPictureRequest, 300);
+    lumo.WaitForRequest(mark, IsPictureRequest, 2000);
     for (const std::string& target : lumo.Requests()) {
       if (wanted.count(target) != 0) seen.insert(target);
     }
   }
   EXPECT_EQ(seen.size(), 100u);
+  for (const std::string& target : wanted) {
+    if (seen.count(target) == 0) ADD_FAILURE() << "never asked for " << target;
+  }
 
   const Box current = CurrentPagerItemAtTheEnd(lumo, "pager");
   EXPECT_FALSE(current.IsEmpty()) << "no pager at the end of the page";
@@ -199,16 +250,7 @@ TEST_F(LumoTest, SearchesForTheTypedTextAsText) {
   ASSERT_TRUE(asked) << "the search with quotes asked for nothing";
   EXPECT_EQ(*asked, "search?app_key=" + Key() + "&q=it's%20%22x%22%20%5C%20%3C%2Fscript%3E");
 
-  // Nothing found: no card is left where the first one was.
-  const WindowGeometry at = lumo.Geometry();
-  const Box picture{at.x + page_map::kFirstPicture.left, at.y + page_map::kFirstPicture.top,
-                    at.x + page_map::kFirstPicture.right, at.y + page_map::kFirstPicture.bottom};
-  int colours = 0;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    colours = lumo.Shoot("nothing-found").ColourCount(picture);
-    if (colours <= 2) break;
-  }
-  EXPECT_LE(colours, 2) << "a card is still shown";
+  EXPECT_TRUE(WaitForPanel(lumo, "noproduct.png", "nothing-found")) << "no \"no product\" panel";
 }
 
 // 3. Category, sort, pager and filters build the query in the page's order.
@@ -218,8 +260,14 @@ TEST_F(LumoTest, ChoicesAndThePagerBuildTheQuery) {
   const std::string base = "search?app_key=" + Key();
 
   ExpectQueryAfterClick(lumo, page_map::kCategoryFood, base + "&cate_id=5");
+  size_t mark = lumo.RequestCount();
   ExpectQueryAfterClick(lumo, page_map::kSortPriceAsc, base + "&cate_id=5&sort=price_asc");
-  ASSERT_TRUE(lumo.WaitForRequest(lumo.RequestCount() - 1, IsPictureRequest));
+  lumo_demo::CatalogueQuery sorted;
+  sorted.cateId = 5;
+  sorted.sort = "price_asc";
+  const std::string firstSorted = "/pictures/" + ProductsOf(lumo, sorted).at(0).itemId + ".jpg";
+  ASSERT_TRUE(lumo.WaitForRequest(mark, [&](const std::string& t) { return t == firstSorted; }))
+      << "the sorted cards did not show";
 
   // 109 products: two pages; page 2 is the link right of the current page.
   const Box current = CurrentPagerItemAtTheEnd(lumo, "pager");
@@ -227,8 +275,7 @@ TEST_F(LumoTest, ChoicesAndThePagerBuildTheQuery) {
   ExpectQueryAfterClick(lumo, {current.right + 22, current.CenterY()},
                         base + "&cate_id=5&sort=price_asc&page=2");
 
-  lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
-  lumo.PressKey("Home");
+  ASSERT_TRUE(ScrollToTheTop(lumo)) << "the page did not come back to its top";
   ExpectQueryAfterClick(lumo, page_map::kFilterToday, base + "&today=1&cate_id=5&sort=price_asc");
   ExpectQueryAfterClick(lumo, page_map::kFilterTmall,
                         base + "&today=1&is_tmall=1&cate_id=5&sort=price_asc");
@@ -305,20 +352,18 @@ TEST_F(LumoTest, HandsLinksToTheDesktop) {
 
 // 6. A failing catalogue shows the error panel; a click on it asks again.
 TEST_F(LumoTest, RetriesAFailedCatalogueOnAClick) {
-  LumoSession lumo({"--fault", "error500", "--fault-count", "1"});
+  // The connection closes before the answer's body: no answer at all. (An answer with an
+  // error status is read like any other; its body holds no products.)
+  LumoSession lumo({"--fault", "close", "--fault-count", "1"});
   const std::string error = lumo.Start();
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << lumo.ProgramLog();
-  // The error panel, not cards.
-  const WindowGeometry at = lumo.Geometry();
-  const Box picture{at.x + page_map::kFirstPicture.left, at.y + page_map::kFirstPicture.top,
-                    at.x + page_map::kFirstPicture.right, at.y + page_map::kFirstPicture.bottom};
-  lumo.Shoot("error");
+  ASSERT_TRUE(WaitForPanel(lumo, "loaderror.png", "error")) << "no error panel";
   EXPECT_FALSE(lumo.WaitForRequest(0, IsPictureRequest, 500)) << "cards after a failed request";
 
   ExpectQueryAfterClick(lumo, page_map::kErrorPanel, "search?app_key=" + Key());
   EXPECT_TRUE(lumo.WaitForRequest(0, IsPictureRequest)) << "no cards after the retry";
-  EXPECT_GE(lumo.Shoot("retried").ColourCount(picture), 16);
+  EXPECT_TRUE(WaitForFirstPicture(lumo, "retried"));
 }
 
 // 7. Caption double clicks maximise and restore (the button swaps with them), the close

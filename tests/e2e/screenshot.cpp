@@ -1,8 +1,8 @@
 #include "tests/e2e/screenshot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "tests/e2e/child_process.h"
@@ -78,15 +78,20 @@ int Screenshot::PixelsOf(const Box& box, uint32_t colour) const {
   return count;
 }
 
-Box Screenshot::BoundsOf(uint32_t colour, const Box& within) const {
+Box Screenshot::BoundsOf(uint32_t colour, const Box& within, int minRun) const {
   Box found{within.right, within.bottom, within.left, within.top};
   for (int y = within.top; y < within.bottom; ++y) {
-    for (int x = within.left; x < within.right; ++x) {
-      if (Pixel(x, y) != colour) continue;
-      found.left = std::min(found.left, x);
-      found.top = std::min(found.top, y);
-      found.right = std::max(found.right, x + 1);
-      found.bottom = std::max(found.bottom, y + 1);
+    for (int x = within.left; x < within.right;) {
+      int end = x;
+      while (end < within.right && Pixel(end, y) == colour)
+        ++end;
+      if (end - x >= std::max(minRun, 1)) {
+        found.left = std::min(found.left, x);
+        found.top = std::min(found.top, y);
+        found.right = std::max(found.right, end);
+        found.bottom = std::max(found.bottom, y + 1);
+      }
+      x = std::max(end, x + 1);
     }
   }
   return found.IsEmpty() ? Box{} : found;
@@ -95,7 +100,8 @@ Box Screenshot::BoundsOf(uint32_t colour, const Box& within) const {
 Box Screenshot::Find(const Screenshot& picture, const Box& corners, int tolerance) const {
   auto close = [tolerance](uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 24; shift += 8) {
-      const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+      const int difference =
+          static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
       if (std::abs(difference) > tolerance) return false;
     }
     return true;

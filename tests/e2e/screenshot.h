@@ -36,8 +36,10 @@ class Screenshot {
   int ColourCount(const Box& box, int limit = 64) const;
   // How many pixels of `box` have exactly `colour`.
   int PixelsOf(const Box& box, uint32_t colour) const;
-  // The smallest box holding every pixel of `colour` inside `within`; empty when none.
-  Box BoundsOf(uint32_t colour, const Box& within) const;
+  // The smallest box holding every pixel of `colour` inside `within` that is part of a
+  // row of at least `minRun` such pixels (so solid areas count, not specks); empty when
+  // none.
+  Box BoundsOf(uint32_t colour, const Box& within, int minRun = 1) const;
   // Where `picture` is shown with its top-left corner inside `corners`, each channel
   // within `tolerance`; an empty box when nowhere.
   Box Find(const Screenshot& picture, const Box& corners, int tolerance = 8) const;
