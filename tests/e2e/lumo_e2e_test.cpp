@@ -38,6 +38,7 @@ constexpr Point kClose{990, 10};
 constexpr Point kSupport{40, 724};
 constexpr Point kPageBackground{950, 70};  // the list tabs' row, right of the tabs
 constexpr Box kPage{0, 50, 1010, 708};
+constexpr int kPageMiddleY = 300;
 constexpr Box kWindowButtons{900, 0, 1010, 22};
 }  // namespace window_map
 
@@ -54,6 +55,7 @@ constexpr Point kFirstBuyButton{206, 566};  // 购买
 constexpr Point kErrorPanel{505, 320};
 constexpr Point kPanelPicture{445, 279};  // the top-left corner of a state panel's picture
 constexpr char kPageBackground[] = "#f4f4f4";
+constexpr uint32_t kBackgroundColour = 0xF4F4F4;
 // The pager, with the page scrolled to the end, lies in this band.
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
 constexpr uint32_t kPagerCurrentColour = 0xFF5000;
@@ -64,6 +66,8 @@ constexpr uint32_t kActiveColour = 0xFF5000;
 }  // namespace page_map
 
 constexpr char kGbkFormat[] = "QQ_RichEdit_Format";
+// How long the screen may take to show a change.
+constexpr int kPaintTimeoutMs = 15000;
 
 std::string Key() {
   return kTestAppKey;
@@ -116,17 +120,20 @@ class LumoTest : public ::testing::Test {
     ASSERT_TRUE(WaitForFirstPicture(lumo, "started")) << "the first card shows no picture";
   }
 
+  // A box of the window on the screen.
+  static Box OnScreen(const LumoSession& lumo, const Box& inWindow) {
+    const WindowGeometry at = lumo.Geometry();
+    return Box{at.x + inWindow.left, at.y + inWindow.top, at.x + inWindow.right,
+               at.y + inWindow.bottom};
+  }
+
   // Waits until the first card's picture is on the screen (the page paints a moment
   // after it asked for the pictures), the page at its top.
   static bool WaitForFirstPicture(const LumoSession& lumo, const std::string& shotName) {
-    const WindowGeometry at = lumo.Geometry();
-    const Box picture{at.x + page_map::kFirstPicture.left, at.y + page_map::kFirstPicture.top,
-                      at.x + page_map::kFirstPicture.right, at.y + page_map::kFirstPicture.bottom};
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      // A product picture is a gradient; the loading spinner has far fewer colours.
-      if (lumo.Shoot(shotName).ColourCount(picture, 100) >= 100) return true;
-    }
-    return false;
+    const Box picture = OnScreen(lumo, page_map::kFirstPicture);
+    // A product picture is a gradient; the loading spinner has far fewer colours.
+    return WaitUntil([&] { return lumo.Shoot(shotName).ColourCount(picture, 100) >= 100; },
+                     kPaintTimeoutMs);
   }
 
   // Waits until the page shows the state panel with `picture` (a file of page/).
@@ -135,26 +142,24 @@ class LumoTest : public ::testing::Test {
     const Screenshot wanted = Screenshot::OfPicture(
         std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kPageBackground);
     if (wanted.IsEmpty()) return false;
-    const WindowGeometry at = lumo.Geometry();
-    const Box corners{at.x + page_map::kPanelPicture.x - 20, at.y + page_map::kPanelPicture.y - 20,
-                      at.x + page_map::kPanelPicture.x + 20, at.y + page_map::kPanelPicture.y + 20};
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      if (!lumo.Shoot(shotName).Find(wanted, corners).IsEmpty()) return true;
-    }
-    return false;
+    const Point corner = page_map::kPanelPicture;
+    const Box corners =
+        OnScreen(lumo, {corner.x - 20, corner.y - 20, corner.x + 20, corner.y + 20});
+    return WaitUntil([&] { return !lumo.Shoot(shotName).Find(wanted, corners).IsEmpty(); },
+                     kPaintTimeoutMs);
   }
 
   // Scrolls the page back to its top and waits until it is there.
   static bool ScrollToTheTop(const LumoSession& lumo) {
     lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
     lumo.PressKey("Home");
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      const WindowGeometry at = lumo.Geometry();
-      if (Screenshot::OfScreen().Pixel(at.x + page_map::kActiveTab.x,
-                                       at.y + page_map::kActiveTab.y) == page_map::kActiveColour)
-        return true;
-    }
-    return false;
+    const Point tab = page_map::kActiveTab;
+    const Box pixel = OnScreen(lumo, {tab.x, tab.y, tab.x + 1, tab.y + 1});
+    return WaitUntil(
+        [&] {
+          return Screenshot::OfScreen().Pixel(pixel.left, pixel.top) == page_map::kActiveColour;
+        },
+        kPaintTimeoutMs);
   }
 
   // Clicks `at` and expects the next catalogue request to be `query`.
@@ -179,15 +184,17 @@ class LumoTest : public ::testing::Test {
                    at.y + window_map::kPage.bottom - page_map::kPagerBottomFromBottom};
     // A solid orange box; the loading spinners of cards still loading have orange specks.
     Box found;
-    for (int attempt = 0; attempt < 40 && found.Height() < page_map::kPagerItemHeight; ++attempt)
-      found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band, 12);
+    WaitUntil(
+        [&] {
+          found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band, 12);
+          return found.Height() >= page_map::kPagerItemHeight;
+        },
+        kPaintTimeoutMs);
     if (found.Height() < page_map::kPagerItemHeight) return Box{};
-    if (!found.IsEmpty()) {
-      found.left -= at.x;
-      found.right -= at.x;
-      found.top -= at.y;
-      found.bottom -= at.y;
-    }
+    found.left -= at.x;
+    found.right -= at.x;
+    found.top -= at.y;
+    found.bottom -= at.y;
     return found;
   }
 };
@@ -289,21 +296,26 @@ TEST_F(LumoTest, CopiesTheCardAsAQQAdvertisement) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForCards(lumo));
   const Product product = ProductsOf(lumo, {}).at(0);
 
-  const size_t mark = lumo.RequestCount();
-  lumo.MoveTo(page_map::kFirstCopyBar.x, page_map::kFirstCopyBar.y - 100);
+  // The bar shows while the pointer is over the picture; a click before would buy.
+  const Box card = page_map::kFirstPicture;
+  const Box bar = OnScreen(lumo, {card.left, card.bottom - 32, card.right, card.bottom});
+  const Screenshot before = Screenshot::OfScreen();
   lumo.MoveTo(page_map::kFirstCopyBar.x, page_map::kFirstCopyBar.y);
-  lumo.Shoot("copy-bar");
+  ASSERT_TRUE(WaitUntil([&] { return lumo.Shoot("copy-bar").MeanDifference(before, bar) > 30; },
+                        kPaintTimeoutMs))
+      << "no copy bar over the picture";
+  const size_t mark = lumo.RequestCount();
   lumo.ClickAt(page_map::kFirstCopyBar.x, page_map::kFirstCopyBar.y);
   ASSERT_TRUE(lumo.WaitForRequest(mark, [](const std::string& t) { return t == "/router/rest"; }))
       << "the copy asked the gateway for no share token";
 
   std::string targets;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    targets = lumo.ClipboardTargets();
-    if (targets.find(kGbkFormat) != std::string::npos) break;
-    lumo.WaitForRequest(
-        lumo.RequestCount(), [](const std::string&) { return false; }, 100);
-  }
+  WaitUntil(
+      [&] {
+        targets = lumo.ClipboardTargets();
+        return targets.find(kGbkFormat) != std::string::npos;
+      },
+      10000);
   ASSERT_NE(targets.find(kGbkFormat), std::string::npos) << targets;
   const CommandOutput shown = RunCommand(
       {"sh", "-c",
@@ -387,23 +399,27 @@ TEST_F(LumoTest, MaximisesRestoresAndCloses) {
   };
   const std::vector<uint32_t> withMaximise = buttonsShot("normal");
 
-  auto waitForWidth = [&](auto wanted) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      if (wanted(lumo.Geometry().width)) return true;
-      lumo.WaitForRequest(
-          lumo.RequestCount(), [](const std::string&) { return false; }, 50);
-    }
-    return false;
+  // The window takes the new size, and the page follows it.
+  auto waitForSize = [&](auto wanted) {
+    return WaitUntil(
+        [&] {
+          const WindowGeometry now = lumo.Geometry();
+          return wanted(now.width) &&
+                 Screenshot::OfScreen().Pixel(now.x + now.width - 10,
+                                              now.y + window_map::kPageMiddleY) ==
+                     page_map::kBackgroundColour;
+        },
+        10000);
   };
   lumo.DoubleClickAt(window_map::kCaption.x, window_map::kCaption.y);
-  ASSERT_TRUE(waitForWidth([](int w) { return w > 1010; }))
-      << "a caption double click did not maximise";
+  ASSERT_TRUE(waitForSize([](int w) { return w > 1010; }))
+      << "a caption double click did not maximise the window and its page";
   EXPECT_NE(buttonsShot("maximised"), withMaximise)
       << "the restore button did not replace maximise";
 
   lumo.DoubleClickAt(window_map::kCaption.x, window_map::kCaption.y);
-  ASSERT_TRUE(waitForWidth([](int w) { return w == 1010; }))
-      << "a second double click did not restore";
+  ASSERT_TRUE(waitForSize([](int w) { return w == 1010; }))
+      << "a second double click did not restore the window and its page";
   EXPECT_EQ(buttonsShot("restored"), withMaximise);
 
   lumo.ClickAt(window_map::kClose.x, window_map::kClose.y);

@@ -34,7 +34,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Polls `done` until it holds or `timeoutMs` has passed.
+CommandOutput Xdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  return RunCommand(arguments);
+}
+
+}  // namespace
+
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!done()) {
@@ -43,13 +49,6 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   }
   return true;
 }
-
-CommandOutput Xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  return RunCommand(arguments);
-}
-
-}  // namespace
 
 LumoSession::LumoSession(const std::vector<std::string>& serverArguments)
     : config_("LUMO_CONFIG", (root_.Root() / "lumo.conf").c_str()) {

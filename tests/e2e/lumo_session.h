@@ -23,6 +23,9 @@ namespace lumo::e2e {
 // The catalogue app key the run's settings give Lumo (not the built-in one).
 inline constexpr char kTestAppKey[] = "5e2e0f7a91c3d4b6";
 
+// Polls `done` until it holds; false when `timeoutMs` has passed first.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+
 // The main window on the screen.
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;

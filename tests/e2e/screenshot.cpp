@@ -97,6 +97,21 @@ Box Screenshot::BoundsOf(uint32_t colour, const Box& within, int minRun) const {
   return found.IsEmpty() ? Box{} : found;
 }
 
+double Screenshot::MeanDifference(const Screenshot& other, const Box& box) const {
+  if (box.IsEmpty()) return 0;
+  double sum = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const uint32_t a = Pixel(x, y);
+      const uint32_t b = other.Pixel(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    }
+  }
+  return sum / (3.0 * box.Width() * box.Height());
+}
+
 Box Screenshot::Find(const Screenshot& picture, const Box& corners, int tolerance) const {
   auto close = [tolerance](uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 24; shift += 8) {

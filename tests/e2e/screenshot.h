@@ -40,6 +40,8 @@ class Screenshot {
   // row of at least `minRun` such pixels (so solid areas count, not specks); empty when
   // none.
   Box BoundsOf(uint32_t colour, const Box& within, int minRun = 1) const;
+  // The mean difference of the channels of `box` here and in `other`, 0 to 255.
+  double MeanDifference(const Screenshot& other, const Box& box) const;
   // Where `picture` is shown with its top-left corner inside `corners`, each channel
   // within `tolerance`; an empty box when nowhere.
   Box Find(const Screenshot& picture, const Box& corners, int tolerance = 8) const;
