@@ -91,6 +91,8 @@ std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClie
                                                    const NativeBrowserOptions& options) {
   if (!IsWindow(child) || (GetWindowLongW(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
   if (g_factory != nullptr) return g_factory(child, client, options);
+  // The stand-in takes the slot too, so the slot follows the window as a view's would.
+  if (AcquireHostSlot(child) == nullptr) return nullptr;
   return std::make_unique<StandInBrowser>(child, client, options);
 }
 

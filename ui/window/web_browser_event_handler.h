@@ -32,7 +32,10 @@ class CWebBrowserEventHandler {
   virtual ~CWebBrowserEventHandler() = default;
 
   // ---- Navigation events ---------------------------------------------------------------
-  // `frame` is null: only the main frame is reported. URLs are VT_BSTR variants.
+  // `frame` is null: no frame objects exist here. Completion and errors are the main
+  // frame's; BeforeNavigate2 sees every navigation the view asks about. URLs are VT_BSTR
+  // variants; other schemes than http(s), res, about and data go to the desktop's link
+  // opener without reaching the handler.
 
   // Setting *cancel to VARIANT_TRUE stops the navigation.
   virtual void BeforeNavigate2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
