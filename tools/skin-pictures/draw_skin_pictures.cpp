@@ -250,13 +250,11 @@ bool DrawShadow(const std::filesystem::path& folder) {
 // --- Search box: a white pill (corners 15,0,15,0 stretch it sideways) and its button ---
 
 bool DrawSearch(const std::filesystem::path& folder) {
+  // No outline: the search box's edit covers the pill's middle from top to bottom.
   bool ok = Draw(folder, "search/search_bg.png", 60, 30, [](cairo_t* cr) {
-    RoundedRectangle(cr, 0.5, 0.5, 59, 29, 14.5);
+    RoundedRectangle(cr, 0, 0, 60, 30, 15);
     SetColour(cr, kWhite);
-    cairo_fill_preserve(cr);
-    SetColour(cr, FromHex(0xc2410c, 0.35));
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
+    cairo_fill(cr);
   });
   ok &= Draw(folder, "search/btn_search.png", 30, 30, [](cairo_t* cr) {
     SetColour(cr, kOrange);
