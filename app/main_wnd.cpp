@@ -83,7 +83,23 @@ std::wstring CMainWnd::PageAddress() {
   const Nimbo::DWORD length = Nimbo::GetModuleFileNameW(
       Nimbo::ResourceSettings::Instance().ModuleInstance(), path.data(), kModulePathCapacity);
   path.resize(std::min(length, kModulePathCapacity));
-  return L"res://" + path + L"/lumo.html";
+  return PageAddressFor(path);
+}
+
+std::wstring CMainWnd::PageAddressFor(std::wstring_view modulePath) {
+  std::wstring address = L"res://";
+  for (wchar_t c : modulePath) {
+    if (c == L'%') {
+      address += L"%25";
+    } else if (c == L'#') {
+      address += L"%23";
+    } else if (c == L'?') {
+      address += L"%3F";
+    } else {
+      address += c;
+    }
+  }
+  return address + L"/lumo.html";
 }
 
 std::wstring CMainWnd::SupportChatLink(const std::string& qq) {

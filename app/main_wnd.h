@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/haodan_event_handler.h"
 #include "app/settings.h"
@@ -60,6 +61,9 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
 
   // The page: res://<executable path>/lumo.html.
   static std::wstring PageAddress();
+  // The page's address beside the executable at `modulePath`. "%", "#" and "?" in the
+  // path are percent-encoded: as they are, they would end the path of the address.
+  static std::wstring PageAddressFor(std::wstring_view modulePath);
   // The support contact's QQ chat link; empty unless `qq` is a number.
   static std::wstring SupportChatLink(const std::string& qq);
 

@@ -192,6 +192,23 @@ TEST_F(MainWindowTest, TheSkinLoadedNavigatesThePageWithItsHandlerInstalled) {
   EXPECT_EQ(stats->Navigations().back(), L"http://127.0.0.1:1/stats");
 }
 
+TEST(PageAddress, NamesThePageBesideTheExecutable) {
+  struct Case {
+    std::wstring modulePath;
+    std::wstring address;
+  };
+  const Case cases[] = {
+      {L"/opt/lumo/lumo", L"res:///opt/lumo/lumo/lumo.html"},
+      {L"/home/李 明/bin/lumo", L"res:///home/李 明/bin/lumo/lumo.html"},
+      {L"/src/C#/100%/why?/lumo", L"res:///src/C%23/100%25/why%3F/lumo/lumo.html"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CMainWnd::PageAddressFor(c.modulePath), c.address) << Nimbo::WideToUtf8(c.modulePath);
+  }
+  // The res: scheme serves the page at the address the window navigates to.
+  EXPECT_TRUE(Nimbo::FindBrowserResource(CMainWnd::PageAddress()));
+}
+
 TEST_F(MainWindowTest, ThePageReachesItsExternalObject) {
   Open();
   Nimbo::ScriptedBrowser* page = StandIn(L"lumo_browser");
