@@ -1,54 +1,48 @@
-// Lumo's entry point. The skinned window is not built yet: until it is, the program
-// checks what it has so far (settings, embedded skin, the catalogue) and says so.
+// Lumo's entry point: the desktop backend with its web browser, the skin from the
+// executable, then the main window until the user closes it. (There is no COM or OLE to
+// start and stop on this platform.)
 #include <cstdio>
-#include <optional>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "app/catalog.h"
 #include "app/curl_global.h"
-#include "app/http.h"
+#include "app/main_wnd.h"
 #include "app/settings.h"
+#include "app/skin_resources.h"
+#include "ui/core/resource_settings.h"
+#include "ui/platform/gtk/gtk_backend.h"
+#include "ui/platform/gtk/webkit_browser.h"
 #include "ui/platform/module_resources.h"
-
-namespace {
-
-// Fetches the page's first query (all products) and lists a few of them.
-void ShowFirstCataloguePage(const lumo::Settings& settings) {
-  const lumo::CHaoDanCatalog& catalog = lumo::CHaoDanCatalog::Instance();
-  std::string url = catalog.CatalogueUrl() + "search?app_key=" + settings.catalogueAppKey;
-  std::optional<std::string> body = lumo::HttpGetText(url, nullptr, 0);
-  std::vector<lumo::Product> products;
-  int pageCount = 0;
-  if (!body) {
-    std::printf("catalogue:      not reachable\n");
-    return;
-  }
-  if (!catalog.ParseAnswer(*body, products, pageCount)) {
-    std::printf("catalogue:      answered without products\n");
-    return;
-  }
-  std::printf("first page:     %zu products of %d pages\n", products.size(), pageCount);
-  for (size_t i = 0; i < products.size() && i < 5; ++i) {
-    const lumo::Product& p = products[i];
-    std::printf("  %s  ¥%s (券后 ¥%s)\n", p.shortTitle.c_str(), lumo::FormatAmount(p.price).c_str(),
-                lumo::FormatAmount(p.lastPrice).c_str());
-  }
-}
-
-}  // namespace
+#include "ui/platform/window_api.h"
+#include "ui/window/paint_manager.h"
 
 int main() {
+  std::unique_ptr<Nimbo::PlatformBackend> backend = Nimbo::CreateGtkBackend();
+  if (!backend) {
+    std::fprintf(stderr, "lumo: cannot open the display; Lumo needs a graphical desktop\n");
+    return 1;
+  }
+  Nimbo::InstallPlatformBackend(std::move(backend));
+  Nimbo::InstallWebKitBrowser();
+  // Before any worker thread may start a transfer.
   lumo::EnsureCurlGlobalInit();
-  const lumo::Settings& settings = lumo::AppSettings();
-  Nimbo::ModuleResource skin =
-      Nimbo::FindModuleResource(Nimbo::GetModuleHandle(), L"IDR_ZIPRES", L"ZIPRES");
-  std::printf("Lumo v1.0 — the main window is not built yet.\n");
-  std::printf("settings file:  %s\n", lumo::SettingsFilePath().c_str());
-  std::printf("catalogue:      %s\n", settings.catalogueUrl.c_str());
-  std::printf("share tokens:   %s\n", settings.topGatewayUrl.c_str());
-  std::printf("picture cache:  %s\n", settings.pictureCache.c_str());
-  std::printf("skin zip:       %zu bytes embedded\n", skin.size);
-  ShowFirstCataloguePage(settings);
-  return skin ? 0 : 1;
+
+  Nimbo::ResourceSettings::Instance().SetModuleInstance(Nimbo::GetModuleHandle());
+  lumo::SetUpSkinResources();
+
+  // Without its skin the window never returns from Create: the window base shows its
+  // message and ends the program with exit code 1.
+  auto* window = new lumo::CMainWnd(lumo::AppSettings());
+  const Nimbo::HWND handle = window->Create(
+      nullptr, L"Lumo v1.0", Nimbo::WS_OVERLAPPEDWINDOW | Nimbo::WS_VISIBLE, 0, 0, 0, 990, 690);
+  if (handle == nullptr) {
+    Nimbo::MessageBoxW(nullptr, L"无法创建主窗口。", L"Lumo", Nimbo::MB_ICONHAND);
+    return 1;
+  }
+  window->CenterWindow();
+  window->ShowModal();
+  Nimbo::CPaintManagerUI::RunMessageLoop();
+  // Closing ends the loops while the window still exists; it goes now, and the window
+  // object with it.
+  if (Nimbo::IsWindow(handle)) Nimbo::DestroyWindow(handle);
+  return 0;
 }

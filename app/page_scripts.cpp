@@ -86,4 +86,13 @@ std::wstring OnPageError(Nimbo::WPARAM wParam) {
   return L"var pageNum=" + std::to_wstring(page) + L";LoadingError(pageNum);";
 }
 
+std::wstring SearchScript(std::wstring_view text) {
+  return L"var searchName='" + EscapeForScriptString(text) +
+         L"';Search(encodeURIComponent(searchName));";
+}
+
+std::wstring AppKeyScript(std::string_view appKey) {
+  return L"window.lumoAppKey='" + EscapeForScriptString(Nimbo::Utf8ToWide(appKey)) + L"';";
+}
+
 }  // namespace lumo

@@ -36,4 +36,13 @@ std::wstring OnPageItems(Nimbo::LPARAM lParam);
 // UM_PAGE_ERROR: the error state, retrying page wParam when it is not 0.
 std::wstring OnPageError(Nimbo::WPARAM wParam);
 
+// The page's search for `text` as typed: the text becomes an escaped string literal and
+// reaches Search() through encodeURIComponent, so quotes, backslashes and "</script>" are
+// searched for as text, never run.
+std::wstring SearchScript(std::wstring_view text);
+
+// Run before the page's own scripts: hands the page the catalogue app key (UTF-8) as
+// window.lumoAppKey.
+std::wstring AppKeyScript(std::string_view appKey);
+
 }  // namespace lumo

@@ -64,18 +64,37 @@ const bool kRegistered = Nimbo::RegisterModuleResources(kResources);
 endfunction()
 
 # Zips every file under <folder> (entry names relative to it, "/" separated) into <output>
-# at build time; <target> names the step so other targets can depend on it.
+# at build time; <target> names the step so other targets can depend on it. With
+# GENERATOR <executable target>, the folder is first copied into the build tree and the
+# program is run with that copy's path, so it can add files of its own (drawn pictures).
+#   lumo_zip_folder(<target> <output> <folder> [GENERATOR <executable target>])
 function(lumo_zip_folder target output folder)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "GENERATOR" "")
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*")
   list(SORT files)
   list(TRANSFORM files PREPEND "${folder}/" OUTPUT_VARIABLE absolute_files)
-  add_custom_command(
-    OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} -E rm -f "${output}"
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${output}" --format=zip -- ${files}
-    WORKING_DIRECTORY "${folder}"
-    DEPENDS ${absolute_files}
-    COMMENT "Zipping ${folder}"
-    VERBATIM)
+  if(ARG_GENERATOR)
+    set(staging "${CMAKE_CURRENT_BINARY_DIR}/${target}_files")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -E rm -rf "${staging}" "${output}"
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${folder}" "${staging}"
+      COMMAND $<TARGET_FILE:${ARG_GENERATOR}> "${staging}"
+      COMMAND ${CMAKE_COMMAND} -DFOLDER=${staging} -DOUTPUT=${output}
+        -P "${LUMO_ZIP_FOLDER_SCRIPT}"
+      DEPENDS ${absolute_files} ${ARG_GENERATOR} "${LUMO_ZIP_FOLDER_SCRIPT}"
+      COMMENT "Zipping ${folder} with the files of ${ARG_GENERATOR}"
+      VERBATIM)
+  else()
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -E rm -f "${output}"
+      COMMAND ${CMAKE_COMMAND} -E tar cf "${output}" --format=zip -- ${files}
+      WORKING_DIRECTORY "${folder}"
+      DEPENDS ${absolute_files}
+      COMMENT "Zipping ${folder}"
+      VERBATIM)
+  endif()
   add_custom_target(${target} DEPENDS "${output}")
 endfunction()
+set(LUMO_ZIP_FOLDER_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/ZipFolder.cmake")

@@ -218,10 +218,12 @@ TEST_F(HaoDanClientCallTest, PageCallsReachTheObjectThroughTheBrowser) {
     explicit Bridge(IDispatch& external) : external(external) {}
     bool OnBeforeNavigate(std::wstring_view) override { return true; }
     void OnNavigateComplete(std::wstring_view) override {}
-    void OnNavigateError(std::wstring_view) override {}
+    void OnDocumentComplete(std::wstring_view) override {}
+    bool OnNavigateError(std::wstring_view) override { return false; }
     void OnTitleChanged(std::wstring_view) override {}
     bool OnContextMenu(POINT) override { return true; }
     bool OnNewWindow(std::wstring_view) override { return false; }
+    bool OnDownload(std::wstring_view) override { return false; }
     std::wstring OnExternalCall(const ExternalCall& call) override {
       return DispatchExternalCall(external, call);
     }

@@ -78,12 +78,15 @@ Json::Value RunInJavaScript(const std::wstring& script) {
   test_support::TempFolder folder;
   std::string path = folder.NativePath("script.js");
   std::ofstream(path) << "var seen = {};\n"
+                         "var window = {};\n"
+                         "function Search(name) { seen.search = name; }\n"
                          "function ShowPages(count, current) { seen.pages = [count, current]; }\n"
                          "function ShowProduct(items) { seen.products = JSON.parse(items); }\n"
                          "function LoadingNoProduct() { seen.noProduct = true; }\n"
                          "function LoadingError(page) { seen.error = page; }\n"
                       << Nimbo::WideToUtf8(script)
-                      << "\nprocess.stdout.write(JSON.stringify(seen));\n";
+                      << "\nseen.appKey = window.lumoAppKey;"
+                         "\nprocess.stdout.write(JSON.stringify(seen));\n";
   std::string output;
   if (std::FILE* node = ::popen(("node " + path + " 2>&1").c_str(), "r")) {
     char buffer[4096];
@@ -138,6 +141,34 @@ TEST(PageScripts, EveryScriptRuns) {
   EXPECT_EQ(emptyFirstPage["pages"][0].asInt(), 3);
   EXPECT_TRUE(emptyFirstPage.isMember("products"));
   EXPECT_TRUE(emptyFirstPage["products"].isNull());
+}
+
+// The search box's text reaches Search() URI-encoded and intact, whatever it holds.
+TEST(PageScripts, SearchTextArrivesEncodedAsTyped) {
+  struct Case {
+    std::wstring text;
+    std::string searched;
+  };
+  const Case cases[] = {
+      {L"连衣裙", "%E8%BF%9E%E8%A1%A3%E8%A3%99"},
+      {L"it's \"x\" \\ </script>", "it's%20%22x%22%20%5C%20%3C%2Fscript%3E"},
+      {L"a\nb\u2028&q=1", "a%0Ab%E2%80%A8%26q%3D1"},
+      {L"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::wstring script = SearchScript(c.text);
+    EXPECT_EQ(script.find(L"</script"), std::wstring::npos);
+    EXPECT_EQ(RunInJavaScript(script)["search"].asString(), c.searched)
+        << Nimbo::WideToUtf8(c.text);
+  }
+  EXPECT_EQ(SearchScript(L"abc"), L"var searchName='abc';Search(encodeURIComponent(searchName));");
+}
+
+TEST(PageScripts, AppKeyReachesThePageAsText) {
+  EXPECT_EQ(RunInJavaScript(AppKeyScript("3b9e4d2a7c1f8e05"))["appKey"].asString(),
+            "3b9e4d2a7c1f8e05");
+  const std::string awkward = "k'e\"y\\</script>\xE2\x80\xA8";
+  EXPECT_EQ(RunInJavaScript(AppKeyScript(awkward))["appKey"].asString(), awkward);
 }
 
 }  // namespace

@@ -20,8 +20,12 @@ class RecordingClient : public NativeBrowserClient {
     events.push_back(L"complete " + std::wstring(url));
     if (destroyOnComplete) browser.reset();
   }
-  void OnNavigateError(std::wstring_view url) override {
+  void OnDocumentComplete(std::wstring_view url) override {
+    events.push_back(L"document " + std::wstring(url));
+  }
+  bool OnNavigateError(std::wstring_view url) override {
     events.push_back(L"error " + std::wstring(url));
+    return true;
   }
   void OnTitleChanged(std::wstring_view title) override {
     events.push_back(L"title " + std::wstring(title));
@@ -29,6 +33,10 @@ class RecordingClient : public NativeBrowserClient {
   bool OnContextMenu(POINT) override { return true; }
   bool OnNewWindow(std::wstring_view url) override {
     return url.find(L"mine") != std::wstring_view::npos;
+  }
+  bool OnDownload(std::wstring_view url) override {
+    events.push_back(L"download " + std::wstring(url));
+    return true;
   }
   std::wstring OnExternalCall(const ExternalCall& call) override {
     return call.method + L"(" + call.argument + (call.isString ? L",s)" : L",n)");
@@ -69,9 +77,9 @@ TEST_F(NativeBrowserTest, StandInRecordsNavigationsScriptsAndEvents) {
   scripted_->SetTitle(L"Lumo");
   EXPECT_EQ(scripted_->Navigations(), std::vector<std::wstring>{L"res://app/lumo.html"});
   EXPECT_EQ(scripted_->Scripts(), std::vector<std::wstring>{L"show(1)"});
-  EXPECT_EQ(client_.events,
-            (std::vector<std::wstring>{L"before res://app/lumo.html",
-                                       L"complete res://app/lumo.html", L"title Lumo"}));
+  EXPECT_EQ(client_.events, (std::vector<std::wstring>{
+                                L"before res://app/lumo.html", L"complete res://app/lumo.html",
+                                L"document res://app/lumo.html", L"title Lumo"}));
   EXPECT_EQ(scripted_->CallExternal(L"HaoDanGouMai", L"{}", true), L"HaoDanGouMai({},s)");
   EXPECT_TRUE(scripted_->RequestContextMenu({5, 5}));
 }
@@ -98,6 +106,20 @@ TEST_F(NativeBrowserTest, ClientMayDestroyTheBrowserInACallback) {
   scripted_->FinishNavigation();
   EXPECT_EQ(client_.browser, nullptr);
   EXPECT_EQ(ScriptedBrowser::In(child_), nullptr);
+  // The destroyed browser reports nothing more.
+  EXPECT_EQ(client_.events.back(), L"complete res://app/lumo.html");
+}
+
+TEST_F(NativeBrowserTest, FailuresDownloadsAndLaterStartScriptsReachTheClient) {
+  client_.browser->Navigate(L"http://host/page");
+  EXPECT_TRUE(scripted_->FailNavigation());
+  EXPECT_FALSE(scripted_->FailNavigation());  // nothing pending any more
+  EXPECT_TRUE(scripted_->RequestDownload(L"http://host/file.zip"));
+  EXPECT_EQ(client_.events,
+            (std::vector<std::wstring>{L"before http://host/page", L"error http://host/page",
+                                       L"download http://host/file.zip"}));
+  client_.browser->SetDocumentStartScript(L"var key = 2;");
+  EXPECT_EQ(scripted_->DocumentStartScript(), L"var key = 2;");
 }
 
 TEST_F(NativeBrowserTest, OnlyChildWindowsHostABrowser) {

@@ -56,7 +56,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, const DemoConfig& config) 
                  body = AnswerJson(RunQuery(SampleCatalogue::Instance(), query), query.page,
                                    PictureBase(request));
                }
-               Respond(request, response, config.defaultFault, std::move(body), kJson);
+               Respond(request, response, config.NextDefaultFault(), std::move(body), kJson);
              });
 
   server.Get(R"(/pictures/(\d+)\.jpg)", [config](const httplib::Request& request,
@@ -64,7 +64,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, const DemoConfig& config) 
     const SampleProduct* product = SampleCatalogue::Instance().Find(request.matches[1].str());
     if (product == nullptr) {
       response.status = 404;
-      Respond(request, response, config.defaultFault,
+      Respond(request, response, config.NextDefaultFault(),
               "<html><head><title>404 Not Found</title></head><body>"
               "<h1>404 Not Found</h1><p>No picture for this product.</p></body></html>",
               "text/html; charset=utf-8");
@@ -72,7 +72,8 @@ void RegisterCatalogueRoutes(httplib::Server& server, const DemoConfig& config) 
     }
     // Pictures never change: a fixed date, as a static file server would send.
     response.set_header("Last-Modified", "Sat, 01 Jun 2024 00:00:00 GMT");
-    Respond(request, response, config.defaultFault, ProductPictureJpeg(*product), "image/jpeg");
+    Respond(request, response, config.NextDefaultFault(), ProductPictureJpeg(*product),
+            "image/jpeg");
   });
 }
 

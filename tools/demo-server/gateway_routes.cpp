@@ -144,10 +144,11 @@ class Gateway {
 
 void RegisterGatewayRoutes(httplib::Server& server, const DemoConfig& config) {
   auto gateway = std::make_shared<Gateway>(config);
-  server.Post("/router/rest", [gateway, fault = config.defaultFault](
-                                  const httplib::Request& request, httplib::Response& response) {
-    Respond(request, response, fault, gateway->Answer(ReadForm(request)), kJsonType);
-  });
+  server.Post("/router/rest",
+              [gateway, config](const httplib::Request& request, httplib::Response& response) {
+                Respond(request, response, config.NextDefaultFault(),
+                        gateway->Answer(ReadForm(request)), kJsonType);
+              });
 }
 
 }  // namespace lumo_demo

@@ -1,8 +1,10 @@
 // lumo-demo-server: the catalogue API and the Open Platform gateway on loopback, for
 // running Lumo out of the box and as the peer of every network test.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "tools/demo-server/catalogue_routes.h"
 #include "tools/demo-server/demo_config.h"
 #include "tools/demo-server/gateway_routes.h"
+#include "tools/demo-server/request_log.h"
 #include "tools/demo-server/site_routes.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: lumo-demo-server [--port N] [--fault none|slow|truncate|garbage|"
-               "error500|close]\n");
+               "error500|close] [--fault-count N] [--request-log FILE]\n");
 }
 
 }  // namespace
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
   config.catalogueAppKey = settings.catalogueAppKey;
   config.topAppKey = settings.topAppKey;
   config.topAppSecret = settings.topAppSecret;
+  std::string requestLogPath;
 
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -47,6 +51,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.defaultFault = *fault;
+    } else if (std::strcmp(argv[i], "--fault-count") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      long count = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || count < 0) {
+        Usage();
+        return 2;
+      }
+      config.faultyAnswersLeft = std::make_shared<std::atomic<long>>(count);
+    } else if (std::strcmp(argv[i], "--request-log") == 0 && i + 1 < argc) {
+      requestLogPath = argv[++i];
     } else {
       Usage();
       return 2;
@@ -54,6 +68,18 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  std::unique_ptr<lumo_demo::RequestLog> requestLog;
+  if (!requestLogPath.empty()) {
+    requestLog = std::make_unique<lumo_demo::RequestLog>(requestLogPath);
+    if (!requestLog->IsOpen()) {
+      std::fprintf(stderr, "lumo-demo-server: cannot write %s\n", requestLogPath.c_str());
+      return 1;
+    }
+    server.set_logger([log = requestLog.get()](const httplib::Request& request,
+                                               const httplib::Response& response) {
+      log->Write(request, response);
+    });
+  }
   lumo_demo::RegisterSiteRoutes(server);
   lumo_demo::RegisterCatalogueRoutes(server, config);
   lumo_demo::RegisterGatewayRoutes(server, config);

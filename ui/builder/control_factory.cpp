@@ -14,6 +14,8 @@
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
+#include "ui/window/activex.h"
+#include "ui/window/web_browser.h"
 
 namespace Nimbo {
 
@@ -44,11 +46,13 @@ CControlFactory::CControlFactory() {
   Register(L"CContainerUI", &MakeControl<CContainerUI>);
   Register(L"CButtonUI", &MakeControl<CButtonUI>);
   Register(L"CEditUI", &MakeControl<CEditUI>);
+  Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
   Register(L"CTextUI", &MakeControl<CTextUI>);
+  Register(L"CWebBrowserUI", &MakeControl<CWebBrowserUI>);
   Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
   Register(L"CChildLayoutUI", &MakeControl<CChildLayoutUI>);
   Register(L"CHorizontalLayoutUI", &MakeControl<CHorizontalLayoutUI>);

@@ -17,6 +17,7 @@ using VARTYPE = uint16_t;
 using VARIANT_BOOL = int16_t;
 using OLECHAR = wchar_t;
 using LPOLESTR = OLECHAR*;
+using LPCOLESTR = const OLECHAR*;
 // A counted text: the characters follow a hidden length; null is the empty text.
 using BSTR = OLECHAR*;
 
@@ -26,6 +27,10 @@ constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT E_PENDING = static_cast<HRESULT>(0x8000000A);
+constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
+constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3);
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006);
@@ -127,6 +132,12 @@ class IDispatch : public IUnknown {
  protected:
   ~IDispatch() = default;
 };
+
+// Reads a class id written "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" (hexadecimal digits
+// in any case); CO_E_CLASSSTRING for any other text, leaving `clsid` null.
+HRESULT CLSIDFromString(const OLECHAR* text, CLSID* clsid);
+// No class registry exists here: every ProgID is unknown (CO_E_CLASSSTRING, null id).
+HRESULT CLSIDFromProgID(const OLECHAR* progId, CLSID* clsid);
 
 // BSTR texts. Alloc answers null when out of memory; Free and Len accept null.
 BSTR SysAllocString(const OLECHAR* text);

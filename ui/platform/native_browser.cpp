@@ -78,6 +78,7 @@ class StandInBrowser final : public ScriptedBrowser, public NativeBrowser {
   void Navigate(std::wstring_view url) override { FollowLink(url); }
   void RunScript(std::wstring_view script) override { scripts_.emplace_back(script); }
   void Focus() override { focused_ = true; }
+  void SetDocumentStartScript(std::wstring_view script) override { documentStartScript_ = script; }
 };
 
 }  // namespace
@@ -90,6 +91,8 @@ std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClie
                                                    const NativeBrowserOptions& options) {
   if (!IsWindow(child) || (GetWindowLongW(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
   if (g_factory != nullptr) return g_factory(child, client, options);
+  // The stand-in takes the slot too, so the slot follows the window as a view's would.
+  if (AcquireHostSlot(child) == nullptr) return nullptr;
   return std::make_unique<StandInBrowser>(child, client, options);
 }
 
@@ -220,14 +223,16 @@ void ScriptedBrowser::FinishNavigation() {
   if (pending_.empty()) return;
   const std::wstring url = std::move(pending_);
   pending_.clear();
+  HWND child = child_;
   client_.OnNavigateComplete(url);
+  if (In(child) == this) client_.OnDocumentComplete(url);
 }
 
-void ScriptedBrowser::FailNavigation() {
-  if (pending_.empty()) return;
+bool ScriptedBrowser::FailNavigation() {
+  if (pending_.empty()) return false;
   const std::wstring url = std::move(pending_);
   pending_.clear();
-  client_.OnNavigateError(url);
+  return client_.OnNavigateError(url);
 }
 
 void ScriptedBrowser::SetTitle(std::wstring_view title) {
@@ -240,6 +245,10 @@ bool ScriptedBrowser::RequestContextMenu(POINT screen) {
 
 void ScriptedBrowser::RequestNewWindow(std::wstring_view url) {
   HandleNewWindow(client_, url);
+}
+
+bool ScriptedBrowser::RequestDownload(std::wstring_view url) {
+  return client_.OnDownload(url);
 }
 
 std::wstring ScriptedBrowser::CallExternal(std::wstring_view method, std::wstring_view argument,

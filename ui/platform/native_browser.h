@@ -28,13 +28,20 @@ class NativeBrowserClient {
   virtual ~NativeBrowserClient() = default;
   // A main-frame navigation to a web address is about to start; false cancels it.
   virtual bool OnBeforeNavigate(std::wstring_view url) = 0;
+  // The main frame committed to `url`: its new document is arriving.
   virtual void OnNavigateComplete(std::wstring_view url) = 0;
-  virtual void OnNavigateError(std::wstring_view url) = 0;
+  // The main frame's document and its resources finished loading.
+  virtual void OnDocumentComplete(std::wstring_view url) = 0;
+  // A main-frame load failed; true shows no error page.
+  virtual bool OnNavigateError(std::wstring_view url) = 0;
   virtual void OnTitleChanged(std::wstring_view title) = 0;
   // The user asked for the context menu at `screen`; true shows none.
   virtual bool OnContextMenu(POINT screen) = 0;
   // The page asked for a new window; false hands the address to the link opener.
   virtual bool OnNewWindow(std::wstring_view url) = 0;
+  // The page started a download of `url`; true when the client took it, and the browser
+  // drops its own.
+  virtual bool OnDownload(std::wstring_view url) = 0;
   // Answered at once; the page's script waits for the text.
   virtual std::wstring OnExternalCall(const ExternalCall& call) = 0;
 };
@@ -46,6 +53,8 @@ class NativeBrowser {
   // Runs script in the main frame; its result and errors are dropped.
   virtual void RunScript(std::wstring_view script) = 0;
   virtual void Focus() = 0;
+  // Replaces the document-start script for the documents of later navigations.
+  virtual void SetDocumentStartScript(std::wstring_view script) = 0;
 };
 
 struct NativeBrowserOptions {
@@ -106,11 +115,15 @@ class ScriptedBrowser {
   bool Focused() const { return focused_; }
 
   // What the page would do. Each may end with the browser destroyed.
-  void FinishNavigation();  // completes the last allowed navigation
-  void FailNavigation();
+  // Completes the last allowed navigation: committed, then the document complete.
+  void FinishNavigation();
+  // Fails it; answers whether the client wants no error page.
+  bool FailNavigation();
   void SetTitle(std::wstring_view title);
   bool RequestContextMenu(POINT screen);
   void RequestNewWindow(std::wstring_view url);
+  // Answers whether the client took the download.
+  bool RequestDownload(std::wstring_view url);
   // window.external.<method>(argument); the answer the page would get.
   std::wstring CallExternal(std::wstring_view method, std::wstring_view argument, bool isString);
   // A link click or location change inside the page.

@@ -21,19 +21,25 @@ class EchoClient : public NativeBrowserClient {
     completed.emplace_back(url);
     if (windowToDestroy != nullptr) DestroyWindow(windowToDestroy);
   }
-  void OnNavigateError(std::wstring_view url) override { errors.emplace_back(url); }
+  void OnDocumentComplete(std::wstring_view url) override { documents.emplace_back(url); }
+  bool OnNavigateError(std::wstring_view url) override {
+    errors.emplace_back(url);
+    return false;
+  }
   void OnTitleChanged(std::wstring_view title) override {
     titles.emplace_back(title);
     if (destroyOnTitle) browser.reset();
   }
   bool OnContextMenu(POINT) override { return true; }
   bool OnNewWindow(std::wstring_view) override { return true; }
+  bool OnDownload(std::wstring_view) override { return true; }
   std::wstring OnExternalCall(const ExternalCall& call) override {
     return call.method + L":" + call.argument + (call.isString ? L":s" : L":n");
   }
 
   std::vector<std::wstring> navigations;
   std::vector<std::wstring> completed;
+  std::vector<std::wstring> documents;
   std::vector<std::wstring> errors;
   std::vector<std::wstring> titles;
   std::unique_ptr<NativeBrowser> browser;

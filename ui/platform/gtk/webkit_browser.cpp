@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ui/platform/gtk/gtk_widget_host.h"
 #include "ui/platform/native_browser.h"
@@ -34,7 +35,9 @@ WebKitBrowser* BrowserOf(WebKitWebView* view) {
 // last, and the destructor cuts every handler and scheme request off the view.
 class WebKitBrowser final : public NativeBrowser {
  public:
-  WebKitBrowser(NativeBrowserClient& client, WebKitWebView* view) : client_(client), view_(view) {
+  WebKitBrowser(NativeBrowserClient& client, WebKitWebView* view,
+                GObjectPtr<WebKitUserContentManager> content)
+      : client_(client), view_(view), content_(std::move(content)) {
     g_object_set_data(G_OBJECT(view), kBrowserKey, this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -66,12 +69,38 @@ class WebKitBrowser final : public NativeBrowser {
 
   void Focus() override { gtk_widget_grab_focus(GTK_WIDGET(view_.get())); }
 
+  void SetDocumentStartScript(std::wstring_view script) override {
+    webkit_user_content_manager_remove_all_scripts(content_.get());
+    AddDocumentStartScript(content_.get(), script);
+  }
+
   std::wstring Answer(const ExternalCall& call) { return client_.OnExternalCall(call); }
+  bool TakeDownload(std::wstring_view url) { return client_.OnDownload(url); }
+
+  // window.external first, then the client's script, before every top-frame document.
+  static void AddDocumentStartScript(WebKitUserContentManager* content, std::wstring_view script) {
+    const std::string source = WideToUtf8(ExternalObjectScript() + L"\n" + std::wstring(script));
+    WebKitUserScript* userScript =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, userScript);
+    webkit_user_script_unref(userScript);
+  }
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      // A page the view cannot show is offered as a download, as a browser does; the
+      // client takes or leaves it in download-started.
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
+          webkit_response_policy_decision_is_mime_type_supported(response)) {
+        return FALSE;
+      }
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::wstring url =
@@ -97,21 +126,32 @@ class WebKitBrowser final : public NativeBrowser {
   }
 
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event != WEBKIT_LOAD_FINISHED) return;
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    // A failed load finishes too; it has no document to report.
+    if (event == WEBKIT_LOAD_STARTED) browser->loadFailed_ = false;
+    if (event == WEBKIT_LOAD_FINISHED && std::exchange(browser->loadFailed_, false)) return;
+    if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     const char* uri = webkit_web_view_get_uri(view);
-    static_cast<WebKitBrowser*>(self)->client_.OnNavigateComplete(Utf8ToWide(uri ? uri : ""));
+    const std::wstring url = Utf8ToWide(uri ? uri : "");
+    auto& client = browser->client_;
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      client.OnNavigateComplete(url);
+    } else {
+      client.OnDocumentComplete(url);
+    }
   }
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                gpointer self) {
-    // A navigation we cancelled is no error.
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    browser->loadFailed_ = true;
+    // A navigation we cancelled (or turned into a download) is no error.
     if (g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
       return FALSE;
     }
-    static_cast<WebKitBrowser*>(self)->client_.OnNavigateError(Utf8ToWide(uri ? uri : ""));
-    return FALSE;
+    return browser->client_.OnNavigateError(Utf8ToWide(uri ? uri : "")) ? TRUE : FALSE;
   }
 
   static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -135,7 +175,19 @@ class WebKitBrowser final : public NativeBrowser {
 
   NativeBrowserClient& client_;
   GObjectPtr<WebKitWebView> view_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  bool loadFailed_ = false;
 };
+
+// Downloads belong to the shared context; the view that started one tells whose it is.
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitBrowser* browser = BrowserOf(webkit_download_get_web_view(download));
+  if (browser == nullptr) return;
+  // The client may destroy the browser; the download stays ours until decided.
+  GObjectPtr<WebKitDownload> held(WEBKIT_DOWNLOAD(g_object_ref(download)));
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  if (browser->TakeDownload(Utf8ToWide(uri ? uri : ""))) webkit_download_cancel(held.get());
+}
 
 void FinishWithText(WebKitURISchemeRequest* request, std::string_view bytes, const char* type) {
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
@@ -185,6 +237,7 @@ WebKitWebContext* BrowserContext() {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(created);
     webkit_security_manager_register_uri_scheme_as_secure(security, "res");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "res");
+    g_signal_connect(created, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
     return created;
   }();
   return context;
@@ -193,13 +246,7 @@ WebKitWebContext* BrowserContext() {
 std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClient& client,
                                                    const NativeBrowserOptions& options) {
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  const std::string script =
-      WideToUtf8(ExternalObjectScript() + L"\n" + options.documentStartScript);
-  WebKitUserScript* userScript =
-      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content.get(), userScript);
-  webkit_user_script_unref(userScript);
+  WebKitBrowser::AddDocumentStartScript(content.get(), options.documentStartScript);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
                                             "user-content-manager", content.get(), nullptr));
   g_object_ref_sink(view);
@@ -208,7 +255,7 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
     g_object_unref(view);
     return nullptr;
   }
-  return std::make_unique<WebKitBrowser>(client, view);
+  return std::make_unique<WebKitBrowser>(client, view, std::move(content));
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "app/main_wnd.h"
+
+#include <algorithm>
+
+#include "app/app_messages.h"
+#include "app/page_scripts.h"
+#include "ui/core/resource_settings.h"
+#include "ui/platform/module_file.h"
+#include "ui/platform/text_encoding.h"
+#include "ui/platform/window_api.h"
+
+namespace lumo {
+
+namespace {
+
+// Longer than Win32's 260 characters: a deep folder must not cut the page's address.
+constexpr Nimbo::DWORD kModulePathCapacity = 4096;
+
+}  // namespace
+
+CMainWnd::CMainWnd(const Settings& settings)
+    : appKey_(settings.catalogueAppKey),
+      statsUrl_(Nimbo::Utf8ToWide(settings.statsUrl)),
+      supportQq_(settings.supportQq) {}
+
+CMainWnd::~CMainWnd() {
+  // The control tree outlives this object's members; without its native browser the
+  // control reports nothing more to the handler.
+  if (browser_ != nullptr) browser_->ReleaseHostedControl();
+}
+
+const Nimbo::UIChar* CMainWnd::WindowClassName() const {
+  return L"MainWnd";
+}
+
+void CMainWnd::AfterLastMessage(Nimbo::HWND window) {
+  WindowImplBase::AfterLastMessage(window);
+  delete this;
+}
+
+Nimbo::CUIString CMainWnd::SkinFile() {
+  return Nimbo::CUIString(L"XML_MAIN");
+}
+
+const Nimbo::NotifyMessageTable* CMainWnd::MessageTable() const {
+  static const Nimbo::NotifyMapEntry entries[] = {
+      Nimbo::NotifyEntry<&CMainWnd::HandleClick>(L"click", L""),
+      Nimbo::NotifyEntry<&CMainWnd::HandleReturn>(L"return", L""), Nimbo::NotifyTableEnd()};
+  static const Nimbo::NotifyMessageTable table{WindowImplBase::MessageTable(), entries};
+  return &table;
+}
+
+Nimbo::CWebBrowserUI* CMainWnd::BrowserNamed(const Nimbo::UIChar* name) {
+  Nimbo::CControlUI* control = manager_.ControlByName(name);
+  if (control == nullptr) return nullptr;
+  return static_cast<Nimbo::CWebBrowserUI*>(control->QueryInterfaceByName(L"WebBrowser"));
+}
+
+void CMainWnd::AfterSkinLoaded() {
+  ShowSupportContact();
+  if (Nimbo::CWebBrowserUI* stats = BrowserNamed(L"umeng_browser")) {
+    if (!statsUrl_.empty()) stats->Navigate2(statsUrl_.c_str());
+  }
+  browser_ = BrowserNamed(L"lumo_browser");
+  if (browser_ == nullptr) return;
+  pageHandler_ = std::make_unique<CHaoDanEventHandler>(window_);
+  browser_->InstallEventHandler(pageHandler_.get());
+  browser_->SetDocumentStartScript(AppKeyScript(appKey_).c_str());
+  browser_->Navigate2(PageAddress().c_str());
+}
+
+// The skin cannot know the support contact: its button gets text and tooltip here.
+void CMainWnd::ShowSupportContact() {
+  Nimbo::CControlUI* button = manager_.ControlByName(L"qq_btn");
+  if (button == nullptr) return;
+  const std::wstring qq = Nimbo::Utf8ToWide(supportQq_);
+  button->SetText((L"客服QQ：" + qq).c_str());
+  button->SetToolTip((L"与客服QQ " + qq + L" 聊天").c_str());
+}
+
+std::wstring CMainWnd::PageAddress() {
+  std::wstring path(kModulePathCapacity, L'\0');
+  const Nimbo::DWORD length = Nimbo::GetModuleFileNameW(
+      Nimbo::ResourceSettings::Instance().ModuleInstance(), path.data(), kModulePathCapacity);
+  path.resize(std::min(length, kModulePathCapacity));
+  return PageAddressFor(path);
+}
+
+std::wstring CMainWnd::PageAddressFor(std::wstring_view modulePath) {
+  std::wstring address = L"res://";
+  for (wchar_t c : modulePath) {
+    if (c == L'%') {
+      address += L"%25";
+    } else if (c == L'#') {
+      address += L"%23";
+    } else if (c == L'?') {
+      address += L"%3F";
+    } else {
+      address += c;
+    }
+  }
+  return address + L"/lumo.html";
+}
+
+std::wstring CMainWnd::SupportChatLink(const std::string& qq) {
+  const bool number =
+      !qq.empty() && std::all_of(qq.begin(), qq.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!number) return std::wstring();
+  return L"tencent://Message/?Uin=" + Nimbo::Utf8ToWide(qq) + L"&Menu=yes";
+}
+
+void CMainWnd::HandleClick(Nimbo::UINotify& notify) {
+  if (notify.sender == nullptr) return;
+  Nimbo::CUIString name = notify.sender->GetName();
+  name.ToLower();
+  if (name == L"closebtn") {
+    SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_CLOSE, 0);
+  } else if (name == L"minbtn") {
+    SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_MINIMIZE, 0);
+  } else if (name == L"maxbtn") {
+    SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_MAXIMIZE, 0);
+  } else if (name == L"restorebtn") {
+    SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_RESTORE, 0);
+  } else if (name == L"qq_btn") {
+    Nimbo::CWebBrowserUI* hidden = BrowserNamed(L"umeng_browser");
+    const std::wstring link = SupportChatLink(supportQq_);
+    // The browser hands the tencent: link to the desktop's handler of that scheme.
+    if (hidden != nullptr && !link.empty()) hidden->Navigate2(link.c_str());
+  } else if (name == L"btn.search") {
+    Search();
+  }
+}
+
+void CMainWnd::HandleReturn(Nimbo::UINotify& notify) {
+  if (notify.sender == nullptr) return;
+  Nimbo::CUIString name = notify.sender->GetName();
+  name.ToLower();
+  if (name == L"edit.search") Search();
+}
+
+void CMainWnd::Search() {
+  Nimbo::CControlUI* edit = manager_.ControlByName(L"edit.search");
+  if (edit == nullptr) return;
+  const Nimbo::CUIString text = edit->GetText();
+  RunScript(SearchScript(std::wstring_view(text.Data(), text.Length())));
+}
+
+void CMainWnd::RunScript(const std::wstring& script) {
+  if (browser_ != nullptr) browser_->RunScript(script.c_str());
+}
+
+Nimbo::LRESULT CMainWnd::HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam,
+                                          Nimbo::LPARAM lParam, bool& handled) {
+  if (wParam == Nimbo::SC_CLOSE) {
+    Nimbo::PostQuitMessage(0);
+    handled = true;
+    return 0;
+  }
+  return WindowImplBase::HandleSysCommand(message, wParam, lParam, handled);
+}
+
+Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam,
+                                            Nimbo::LPARAM lParam, bool& handled) {
+  handled = false;
+  switch (message) {
+    case Nimbo::WM_DESTROY:
+      Nimbo::PostQuitMessage(0);
+      handled = true;
+      break;
+    case UM_PAGE_READY:
+      RunScript(OnPageReady(wParam, lParam));
+      break;
+    case UM_PAGE_ITEMS:
+      RunScript(OnPageItems(lParam));
+      break;
+    case UM_PAGE_ERROR:
+      RunScript(OnPageError(wParam));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace lumo

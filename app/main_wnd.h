@@ -1,0 +1,82 @@
+// CMainWnd: Lumo's one window. Its skin gives it a title bar (name, search box, window
+// buttons), the product page in a browser and a footer with the support button. It
+// loads the page with its external object, turns the worker threads' results into page
+// scripts and runs the search; closing it ends the message loop.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/haodan_event_handler.h"
+#include "app/settings.h"
+#include "ui/window/web_browser.h"
+#include "ui/window/web_browser_event_handler.h"
+#include "ui/window/window_impl_base.h"
+
+namespace lumo {
+
+class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHandler {
+ public:
+  // The app key, the statistics page and the support number come from `settings`.
+  explicit CMainWnd(const Settings& settings);
+  // The page's browser goes before the handler it reports to.
+  ~CMainWnd() override;
+
+  // ---- CWindowWnd ----------------------------------------------------------------------
+
+  // "MainWnd".
+  const Nimbo::UIChar* WindowClassName() const override;
+  // The base's clean-up, then the object deletes itself: create it with new.
+  void AfterLastMessage(Nimbo::HWND window) override;
+
+  // ---- WindowImplBase ------------------------------------------------------------------
+
+  // Installs the page's handler and loads the page, the statistics page and the support
+  // button's texts (the skin is static; these are settings).
+  void AfterSkinLoaded() override;
+  // The window buttons (closing through SC_CLOSE), the support button and the search
+  // button.
+  void HandleClick(Nimbo::UINotify& notify) override;
+  // "XML_MAIN", main.xml's id in the skin's index.
+  Nimbo::CUIString SkinFile() override;
+  // SC_CLOSE ends the message loop (the window stays until then); everything else as
+  // the base, which swaps the maximise and restore buttons.
+  Nimbo::LRESULT HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                                  bool& handled) override;
+  // WM_DESTROY ends the message loop; the workers' page results become page scripts,
+  // their texts released whatever happens.
+  Nimbo::LRESULT HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                                    bool& handled) override;
+  const Nimbo::NotifyMessageTable* MessageTable() const override;
+
+  // ---- Main window ---------------------------------------------------------------------
+
+  // Enter in the search box searches.
+  virtual void HandleReturn(Nimbo::UINotify& notify);
+  // Runs the page's search for the search box's text (an empty text clears it).
+  void Search();
+  // The page's browser once the skin is loaded; null without one.
+  Nimbo::CWebBrowserUI* Browser() const { return browser_; }
+
+  // The page: res://<executable path>/lumo.html.
+  static std::wstring PageAddress();
+  // The page's address beside the executable at `modulePath`. "%", "#" and "?" in the
+  // path are percent-encoded: as they are, they would end the path of the address.
+  static std::wstring PageAddressFor(std::wstring_view modulePath);
+  // The support contact's QQ chat link; empty unless `qq` is a number.
+  static std::wstring SupportChatLink(const std::string& qq);
+
+ private:
+  void RunScript(const std::wstring& script);
+  Nimbo::CWebBrowserUI* BrowserNamed(const Nimbo::UIChar* name);
+  void ShowSupportContact();
+
+  std::string appKey_;
+  std::wstring statsUrl_;
+  std::string supportQq_;
+  Nimbo::CWebBrowserUI* browser_ = nullptr;
+  std::unique_ptr<CHaoDanEventHandler> pageHandler_;
+};
+
+}  // namespace lumo
