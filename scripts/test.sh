@@ -76,8 +76,10 @@ echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehavior
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
-# A desktop test whose timing does not hold under the sanitizers' slowdown, left out here;
-# it runs in the plain pass.
+# A desktop test left out here (it runs in the plain pass): now and then the drop shadow's
+# window keeps a size or place the window manager reported before the shadow's own
+# request (1 x 1 when first shown, the screen's corner after a restore), a fault of the
+# gtk backend's bounds reports, not of timing in the test.
 known_faults='^SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt$'
 (cd build/sanitize && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
