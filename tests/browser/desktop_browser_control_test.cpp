@@ -11,6 +11,7 @@
 
 #include "tests/browser/browser_test_support.h"
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/local_peer.h"
 #include "tests/support/temp_folder.h"
 #include "ui/platform/gtk/webkit_browser.h"
 #include "ui/platform/module_file.h"
@@ -122,6 +123,52 @@ TEST_F(DesktopBrowserControlTest, PageTalksToTheHandlerAndTakesKeys) {
   Run({"import", "-window", "root", shot});
   if (const char* keep = std::getenv("LUMO_KEEP_SCREENSHOT")) Run({"cp", shot, keep});
   EXPECT_EQ(echo_.references, 1u);
+}
+
+TEST_F(DesktopBrowserControlTest, ErrorsMenusAndDownloadsReachTheHandler) {
+  window_ = std::make_unique<PageWindow>();
+  ASSERT_NE(window_->Create(nullptr, kTitle, WS_POPUP | WS_VISIBLE, 0, 100, 100, 500, 360),
+            nullptr);
+  ASSERT_FALSE(WaitForVisible(kTitle).empty());
+  auto* browser = static_cast<CWebBrowserUI*>(window_->Manager().ControlByName(L"page"));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return browser->Browser() != nullptr; }));
+  handler_.external = &echo_;
+  browser->InstallEventHandler(&handler_);
+  const auto called = [&](const std::wstring& call) {
+    return PumpUntil(
+        [&] {
+          return std::find(handler_.calls.begin(), handler_.calls.end(), call) !=
+                 handler_.calls.end();
+        },
+        20000);
+  };
+
+  const std::wstring missing = PageAddress().substr(0, PageAddress().rfind(L'/')) + L"/none.html";
+  handler_.cancelErrors = true;  // no error page either
+  browser->Navigate2(missing.c_str());
+  EXPECT_TRUE(called(L"NavigateError " + missing));
+
+  // A file the view cannot show is a download; the handler takes it.
+  lumo::testing::LocalPeer peer;
+  peer.Routes().Get("/file.bin", [](const httplib::Request&, httplib::Response& answer) {
+    answer.set_content(std::string(64, 'x'), "application/octet-stream");
+  });
+  peer.Start();
+  const std::string url = peer.Url("/file.bin");
+  const std::wstring file(url.begin(), url.end());
+  browser->Navigate2(file.c_str());
+  EXPECT_TRUE(called(L"Download " + file));
+  // Neither the failure (its error page cancelled) nor the download completes a document.
+  for (const std::wstring& call : handler_.calls)
+    EXPECT_EQ(call.rfind(L"DocumentComplete", 0), std::wstring::npos)
+        << std::string(call.begin(), call.end());
+
+  browser->Navigate2(PageAddress().c_str());
+  EXPECT_TRUE(WaitForTitle(L"\u88d9\u8863\u8fde cba|undefined"));
+  PumpFor(300);
+  ASSERT_EQ(Run({"xdotool", "mousemove", "400", "400", "click", "3"}).exitCode, 0);
+  EXPECT_TRUE(called(L"ShowContextMenu 400,400"));
 }
 
 TEST_F(DesktopBrowserControlTest, HandlerMayDestroyTheWindowFromAnEvent) {

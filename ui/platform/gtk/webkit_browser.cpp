@@ -90,7 +90,17 @@ class WebKitBrowser final : public NativeBrowser {
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      // A page the view cannot show is offered as a download, as a browser does; the
+      // client takes or leaves it in download-started.
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
+          webkit_response_policy_decision_is_mime_type_supported(response)) {
+        return FALSE;
+      }
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::wstring url =
@@ -116,10 +126,14 @@ class WebKitBrowser final : public NativeBrowser {
   }
 
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    // A failed load finishes too; it has no document to report.
+    if (event == WEBKIT_LOAD_STARTED) browser->loadFailed_ = false;
+    if (event == WEBKIT_LOAD_FINISHED && std::exchange(browser->loadFailed_, false)) return;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     const char* uri = webkit_web_view_get_uri(view);
     const std::wstring url = Utf8ToWide(uri ? uri : "");
-    auto& client = static_cast<WebKitBrowser*>(self)->client_;
+    auto& client = browser->client_;
     if (event == WEBKIT_LOAD_COMMITTED) {
       client.OnNavigateComplete(url);
     } else {
@@ -129,15 +143,15 @@ class WebKitBrowser final : public NativeBrowser {
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                gpointer self) {
-    // A navigation we cancelled is no error.
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    browser->loadFailed_ = true;
+    // A navigation we cancelled (or turned into a download) is no error.
     if (g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
       return FALSE;
     }
-    return static_cast<WebKitBrowser*>(self)->client_.OnNavigateError(Utf8ToWide(uri ? uri : ""))
-               ? TRUE
-               : FALSE;
+    return browser->client_.OnNavigateError(Utf8ToWide(uri ? uri : "")) ? TRUE : FALSE;
   }
 
   static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -162,6 +176,7 @@ class WebKitBrowser final : public NativeBrowser {
   NativeBrowserClient& client_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<WebKitUserContentManager> content_;
+  bool loadFailed_ = false;
 };
 
 // Downloads belong to the shared context; the view that started one tells whose it is.
