@@ -59,7 +59,8 @@ constexpr uint32_t kBackgroundColour = 0xF4F4F4;
 // The pager, with the page scrolled to the end, lies in this band.
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
 constexpr uint32_t kPagerCurrentColour = 0xFF5000;
-constexpr int kPagerItemHeight = 24;  // at least, in that colour
+constexpr int kPagerItemHeight = 24;    // at least, in that colour
+constexpr int kPagerItemMaxWidth = 60;  // a page number of up to three digits
 // A pixel of the active list tab, when the page is at its top.
 constexpr Point kActiveTab{25, 85};
 constexpr uint32_t kActiveColour = 0xFF5000;
@@ -182,15 +183,25 @@ class LumoTest : public ::testing::Test {
                    at.y + window_map::kPage.bottom - page_map::kPagerTopFromBottom,
                    at.x + window_map::kPage.right,
                    at.y + window_map::kPage.bottom - page_map::kPagerBottomFromBottom};
-    // A solid orange box; the loading spinners of cards still loading have orange specks.
+    // A solid orange box of a pager item's size, in the same place on two screenshots
+    // (the page scrolls smoothly: the cards' orange buttons pass through the band).
+    // Cards still loading show orange specks, which are no solid box.
+    auto isPagerItem = [](const Box& box) {
+      return box.Height() >= page_map::kPagerItemHeight &&
+             box.Height() <= 2 * page_map::kPagerItemHeight &&
+             box.Width() <= page_map::kPagerItemMaxWidth;
+    };
     Box found;
+    Box previous;
     WaitUntil(
         [&] {
+          previous = found;
           found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band, 12);
-          return found.Height() >= page_map::kPagerItemHeight;
+          return isPagerItem(found) && found.left == previous.left && found.top == previous.top &&
+                 found.right == previous.right && found.bottom == previous.bottom;
         },
         kPaintTimeoutMs);
-    if (found.Height() < page_map::kPagerItemHeight) return Box{};
+    if (!isPagerItem(found)) return Box{};
     found.left -= at.x;
     found.right -= at.x;
     found.top -= at.y;
