@@ -228,13 +228,13 @@ TEST_F(LumoTest, StartsWithTheFirstPageOfTheCatalogue) {
   ASSERT_EQ(wanted.size(), 100u);
   lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
   std::set<std::string> seen;
-  // One page down at a time, each once the last has shown its pictures: the page fires
-  // one scroll event for several scrolls within one frame, so the cards in between would
-  // never be seen.
+  // One page down at a time, each once the last has come to rest (its pictures asked
+  // for, then quiet): the page fires one scroll event for several scrolls within one
+  // frame, so the cards in between would never be seen.
   for (int press = 0; press < 40 && seen != wanted; ++press) {
     const size_t mark = lumo.RequestCount();
     lumo.PressKey("Page_Down");
-    lumo.WaitForRequest(mark, IsPictureRequest, 2000);
+    if (lumo.WaitForRequest(mark, IsPictureRequest, 2000)) lumo.WaitForQuiet(500);
     for (const std::string& target : lumo.Requests()) {
       if (wanted.count(target) != 0) seen.insert(target);
     }
@@ -256,7 +256,7 @@ TEST_F(LumoTest, SearchesForTheTypedTextAsText) {
 
   size_t mark = lumo.RequestCount();
   lumo.ClickAt(window_map::kSearchBox.x, window_map::kSearchBox.y);
-  lumo.TypeText("连衣裙");
+  lumo.PasteText("连衣裙");
   lumo.PressKey("Return");
   std::optional<std::string> asked = lumo.WaitForCatalogueQuery(mark);
   ASSERT_TRUE(asked) << "Enter in the search box asked for nothing";

@@ -65,6 +65,7 @@ LumoSession::LumoSession(const std::vector<std::string>& serverArguments)
 }
 
 LumoSession::~LumoSession() {
+  clipboardOwner_.reset();
   program_.reset();
   compositor_.reset();
   // What the program said explains most failures (and holds the sanitizers' reports).
@@ -192,6 +193,21 @@ std::optional<std::string> LumoSession::WaitForRequest(
   return match;
 }
 
+void LumoSession::WaitForQuiet(int quietMs, int timeoutMs) const {
+  auto lastChange = Clock::now();
+  size_t count = RequestCount();
+  WaitUntil(
+      [&] {
+        const size_t now = RequestCount();
+        if (now != count) {
+          count = now;
+          lastChange = Clock::now();
+        }
+        return Clock::now() - lastChange >= std::chrono::milliseconds(quietMs);
+      },
+      timeoutMs);
+}
+
 std::optional<std::string> LumoSession::WaitForCatalogueQuery(size_t from, int timeoutMs) const {
   std::optional<std::string> target = WaitForRequest(
       from, [](const std::string& t) { return t.starts_with(kCataloguePrefix); }, timeoutMs);
@@ -244,6 +260,17 @@ void LumoSession::Scroll(int clicks, bool down) const {
 
 void LumoSession::TypeText(const std::string& utf8) const {
   Xdotool({"type", "--delay", "40", "--", utf8});
+}
+
+void LumoSession::PasteText(const std::string& utf8) {
+  const std::string file = Path("paste.txt");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << utf8;
+  clipboardOwner_.reset();
+  clipboardOwner_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-in", file},
+      std::vector<std::string>{}, Path("xclip.log"));
+  WaitUntil([&] { return ClipboardData("UTF8_STRING") == utf8; }, 5000);
+  PressKey("ctrl+v");
 }
 
 void LumoSession::PressKey(const std::string& keys) const {
