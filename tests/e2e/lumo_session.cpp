@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,6 +67,9 @@ LumoSession::LumoSession(const std::vector<std::string>& serverArguments)
 LumoSession::~LumoSession() {
   program_.reset();
   compositor_.reset();
+  // What the program said explains most failures (and holds the sanitizers' reports).
+  if (::testing::Test::HasFailure())
+    std::fprintf(stderr, "lumo's output:\n%s\n", ProgramLog().c_str());
 }
 
 void LumoSession::WriteSettings() const {
