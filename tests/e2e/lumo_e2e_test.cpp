@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,8 +21,6 @@
 
 namespace lumo::e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Point {
   int x, y;
@@ -57,7 +54,7 @@ constexpr Point kFirstCouponButton{95, 566};  // 抢…元券
 constexpr Point kFirstPictureMiddle{139, 330};
 constexpr Point kErrorPanel{505, 320};
 constexpr Point kPanelPicture{445, 279};  // the top-left corner of a state panel's picture
-constexpr char kPageBackground[] = "#f4f4f4";
+constexpr char kBackgroundName[] = "#f4f4f4";
 constexpr uint32_t kBackgroundColour = 0xF4F4F4;
 // The pager, with the page scrolled to the end, lies in this band.
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
@@ -116,11 +113,8 @@ class LumoTest : public ::testing::Test {
   void StartAndWaitForCards(LumoSession& lumo) {
     const std::string error = lumo.Start();
     ASSERT_TRUE(error.empty()) << error;
-    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request:\n"
-                                                      << lumo.ProgramLog();
-    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000))
-        << "no card asked for its picture:\n"
-        << lumo.ProgramLog();
+    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request";
+    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000)) << "no card asked for its picture";
     ASSERT_TRUE(WaitForFirstPicture(lumo, "started")) << "the first card shows no picture";
   }
 
@@ -144,7 +138,7 @@ class LumoTest : public ::testing::Test {
   static bool WaitForPanel(const LumoSession& lumo, const std::string& picture,
                            const std::string& shotName) {
     const Screenshot wanted = Screenshot::OfPicture(
-        std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kPageBackground);
+        std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kBackgroundName);
     if (wanted.IsEmpty()) return false;
     const Point corner = page_map::kPanelPicture;
     const Box corners =
@@ -400,7 +394,7 @@ TEST_F(LumoTest, RetriesAFailedCatalogueOnAClick) {
   LumoSession lumo({"--fault", "close", "--fault-count", "1"});
   const std::string error = lumo.Start();
   ASSERT_TRUE(error.empty()) << error;
-  ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << lumo.ProgramLog();
+  ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request";
   ASSERT_TRUE(WaitForPanel(lumo, "loaderror.png", "error")) << "no error panel";
   EXPECT_FALSE(lumo.WaitForRequest(0, IsPictureRequest, 500)) << "cards after a failed request";
 
@@ -454,7 +448,7 @@ TEST_F(LumoTest, MaximisesRestoresAndCloses) {
   EXPECT_EQ(buttonsShot("restored"), withMaximise);
 
   lumo.ClickAt(window_map::kClose.x, window_map::kClose.y);
-  EXPECT_EQ(lumo.WaitForExit(15000), std::optional<int>(0)) << lumo.ProgramLog();
+  EXPECT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
   int statistics = 0;
   for (const std::string& target : lumo.Requests())
     statistics += target == "/stats" ? 1 : 0;

@@ -117,8 +117,7 @@ std::string LumoSession::Start() {
       Path("lumo.log"));
   if (!program_->IsStarted()) return std::string("cannot start ") + LUMO_EXECUTABLE_PATH;
   windowId_ = FindWindow(30000);
-  if (windowId_.empty())
-    return "no window titled \"Lumo v1.0\" showed up; the program said:\n" + ProgramLog();
+  if (windowId_.empty()) return "no window titled \"Lumo v1.0\" showed up";
   return {};
 }
 
