@@ -7,7 +7,8 @@
 #   tests     every group (unit, platform, render, e2e), desktop tests under Xvfb + openbox
 #   address   every group again, and every fuzz target over its corpus (fuzz/corpus/), under
 #             AddressSanitizer + UndefinedBehaviorSanitizer with the leak checker; leaks
-#             inside fontconfig, pango, GTK and GLib are suppressed (lsan-suppressions.txt)
+#             inside fontconfig, pango, GTK and GLib are suppressed (lsan-suppressions.txt),
+#             and a type check WebKit's engine trips in library code (ubsan-suppressions.txt)
 #   thread    the worker-thread tests (label "threads": message queue, page requests,
 #             copies, gateway) under ThreadSanitizer; races inside cpp-httplib, which the
 #             test peers use, are suppressed (tsan-suppressions.txt)
@@ -74,7 +75,7 @@ trap - EXIT
 
 echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan-suppressions.txt
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 # A desktop test left out here (it runs in the plain pass): now and then the drop shadow's
 # window keeps a size or place the window manager reported before the shadow's own

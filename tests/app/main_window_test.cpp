@@ -410,5 +410,19 @@ TEST_F(MainWindowTest, SupportLinkNeedsANumber) {
   EXPECT_TRUE(backend_->OpenedUris().empty());
 }
 
+// Without its skin the window never opens: the window base shows its message and the
+// program ends with exit code 1.
+TEST(MainWindowDeathTest, WithoutTheSkinTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        HeadlessBackend::Install();
+        Nimbo::ResourceSettings::Instance().SetSkinZipFile(L"no-such-skin.zip", false);
+        auto* window = new CMainWnd(TestSettings());
+        window->Create(nullptr, L"Lumo v1.0", Nimbo::WS_OVERLAPPEDWINDOW, 0, 0, 0, 990, 690);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
 }  // namespace lumo

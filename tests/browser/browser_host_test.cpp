@@ -192,6 +192,38 @@ TEST_F(BrowserHostTest, WithoutAWindowCreationWaitsForTheLayout) {
   EXPECT_NE(browser->Browser(), nullptr);
 }
 
+int g_failedBrowsers = 0;
+
+std::unique_ptr<NativeBrowser> NoBrowser(HWND, NativeBrowserClient&, const NativeBrowserOptions&) {
+  ++g_failedBrowsers;
+  return nullptr;
+}
+
+TEST_F(BrowserHostTest, BrowserThatCannotBeMadeLeavesTheControlEmptyOnce) {
+  g_failedBrowsers = 0;
+  SetNativeBrowserFactory(NoBrowser);
+  auto* browser = Place(new CWebBrowserUI);
+  SetNativeBrowserFactory(nullptr);
+  EXPECT_EQ(g_failedBrowsers, 1);
+  EXPECT_TRUE(browser->IsCreated());
+  EXPECT_EQ(browser->Browser(), nullptr);
+  EXPECT_EQ(browser->HostWindow(), nullptr);
+  EXPECT_EQ(browser->Navigate2(L"http://host/a"), 0);
+  void* object = nullptr;
+  EXPECT_EQ(browser->QueryHostedControl(IID_IUnknown, &object), E_PENDING);
+  root_->Replace(browser, RECT{0, 0, 100, 100});
+  PaintNow();
+  EXPECT_EQ(browser->Browser(), nullptr);  // no second try
+
+  // Another class id in a browser control has no provider either.
+  auto* other = root_->Add(new CWebBrowserUI, RECT{0, 100, 100, 200});
+  other->SetAttribute(L"clsid", L"{D27CDB6E-AE6D-11CF-96B8-444553540000}");
+  PaintNow();
+  EXPECT_TRUE(other->IsCreated());
+  EXPECT_EQ(other->Browser(), nullptr);
+  EXPECT_EQ(other->HostWindow(), nullptr);
+}
+
 TEST_F(BrowserHostTest, ChildWindowFollowsTheControl) {
   CWebBrowserUI* browser = nullptr;
   ASSERT_NE(Browser(browser), nullptr);

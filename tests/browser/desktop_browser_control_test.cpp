@@ -31,7 +31,8 @@ class PageWindow : public WindowImplBase {
   CUIString SkinFile() override {
     return CUIString(
         L"<Window size=\"500,360\" caption=\"0,0,0,40\"><VerticalLayout>"
-        L"<HorizontalLayout height=\"40\" bkcolor=\"#FF203040\"/>"
+        L"<HorizontalLayout height=\"40\" bkcolor=\"#FF203040\">"
+        L"<Button name=\"btn\" width=\"100\"/></HorizontalLayout>"
         L"<WebBrowser name=\"page\"/>"
         L"</VerticalLayout></Window>");
   }
@@ -111,6 +112,14 @@ TEST_F(DesktopBrowserControlTest, PageTalksToTheHandlerAndTakesKeys) {
   PumpFor(300);
   EXPECT_TRUE(WaitForScreenPixel(590, 450, 0x2e8b57, 10000));
   EXPECT_EQ(ScreenPixel(590, 120), 0x203040u);
+
+  // The pointer going from a skin button into the page leaves the button: the skin sees
+  // it over the page's control.
+  CControlUI* button = window_->Manager().ControlByName(L"btn");
+  ASSERT_EQ(Run({"xdotool", "mousemove", "150", "120"}).exitCode, 0);
+  EXPECT_TRUE(PumpUntil([&] { return window_->Manager().HoverControl() == button; }));
+  ASSERT_EQ(Run({"xdotool", "mousemove", "160", "125", "mousemove", "300", "300"}).exitCode, 0);
+  EXPECT_TRUE(PumpUntil([&] { return window_->Manager().HoverControl() == browser; }));
 
   // A click into the page's field gives it the keys.
   ASSERT_EQ(Run({"xdotool", "mousemove", "200", "270", "click", "1"}).exitCode, 0);

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -23,8 +22,6 @@
 namespace lumo::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Point {
   int x, y;
 };
@@ -33,6 +30,7 @@ struct Point {
 // (its scroll bar takes no room), the footer the last 32.
 namespace window_map {
 constexpr Point kSearchBox{470, 24};
+constexpr Point kSearchButton{596, 24};
 constexpr Point kCaption{300, 12};  // an empty part of the title bar
 constexpr Point kClose{990, 10};
 constexpr Point kSupport{40, 724};
@@ -49,17 +47,20 @@ constexpr Point kFilterToday{130, 161};   // 今日上新
 constexpr Point kFilterTmall{211, 161};   // 天猫
 constexpr Point kSortPriceAsc{223, 196};  // 券后价
 constexpr Box kFirstPicture{22, 230, 256, 464};
-constexpr Point kFirstCopyBar{139, 448};    // over the picture's bottom edge
-constexpr Point kFirstTitle{85, 483};       // the title link: get coupon
-constexpr Point kFirstBuyButton{206, 566};  // 购买
+constexpr Point kFirstCopyBar{139, 448};      // over the picture's bottom edge
+constexpr Point kFirstTitle{85, 483};         // the title link: get coupon
+constexpr Point kFirstBuyButton{206, 566};    // 购买
+constexpr Point kFirstCouponButton{95, 566};  // 抢…元券
+constexpr Point kFirstPictureMiddle{139, 330};
 constexpr Point kErrorPanel{505, 320};
 constexpr Point kPanelPicture{445, 279};  // the top-left corner of a state panel's picture
-constexpr char kPageBackground[] = "#f4f4f4";
+constexpr char kBackgroundName[] = "#f4f4f4";
 constexpr uint32_t kBackgroundColour = 0xF4F4F4;
 // The pager, with the page scrolled to the end, lies in this band.
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
 constexpr uint32_t kPagerCurrentColour = 0xFF5000;
-constexpr int kPagerItemHeight = 24;  // at least, in that colour
+constexpr int kPagerItemHeight = 24;    // at least, in that colour
+constexpr int kPagerItemMaxWidth = 60;  // a page number of up to three digits
 // A pixel of the active list tab, when the page is at its top.
 constexpr Point kActiveTab{25, 85};
 constexpr uint32_t kActiveColour = 0xFF5000;
@@ -112,11 +113,8 @@ class LumoTest : public ::testing::Test {
   void StartAndWaitForCards(LumoSession& lumo) {
     const std::string error = lumo.Start();
     ASSERT_TRUE(error.empty()) << error;
-    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request:\n"
-                                                      << lumo.ProgramLog();
-    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000))
-        << "no card asked for its picture:\n"
-        << lumo.ProgramLog();
+    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request";
+    ASSERT_TRUE(lumo.WaitForRequest(0, IsPictureRequest, 20000)) << "no card asked for its picture";
     ASSERT_TRUE(WaitForFirstPicture(lumo, "started")) << "the first card shows no picture";
   }
 
@@ -140,7 +138,7 @@ class LumoTest : public ::testing::Test {
   static bool WaitForPanel(const LumoSession& lumo, const std::string& picture,
                            const std::string& shotName) {
     const Screenshot wanted = Screenshot::OfPicture(
-        std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kPageBackground);
+        std::string(LUMO_SOURCE_DIR) + "/page/" + picture, page_map::kBackgroundName);
     if (wanted.IsEmpty()) return false;
     const Point corner = page_map::kPanelPicture;
     const Box corners =
@@ -182,15 +180,25 @@ class LumoTest : public ::testing::Test {
                    at.y + window_map::kPage.bottom - page_map::kPagerTopFromBottom,
                    at.x + window_map::kPage.right,
                    at.y + window_map::kPage.bottom - page_map::kPagerBottomFromBottom};
-    // A solid orange box; the loading spinners of cards still loading have orange specks.
+    // A solid orange box of a pager item's size, in the same place on two screenshots
+    // (the page scrolls smoothly: the cards' orange buttons pass through the band).
+    // Cards still loading show orange specks, which are no solid box.
+    auto isPagerItem = [](const Box& box) {
+      return box.Height() >= page_map::kPagerItemHeight &&
+             box.Height() <= 2 * page_map::kPagerItemHeight &&
+             box.Width() <= page_map::kPagerItemMaxWidth;
+    };
     Box found;
+    Box previous;
     WaitUntil(
         [&] {
+          previous = found;
           found = lumo.Shoot(shotName).BoundsOf(page_map::kPagerCurrentColour, band, 12);
-          return found.Height() >= page_map::kPagerItemHeight;
+          return isPagerItem(found) && found.left == previous.left && found.top == previous.top &&
+                 found.right == previous.right && found.bottom == previous.bottom;
         },
         kPaintTimeoutMs);
-    if (found.Height() < page_map::kPagerItemHeight) return Box{};
+    if (!isPagerItem(found)) return Box{};
     found.left -= at.x;
     found.right -= at.x;
     found.top -= at.y;
@@ -214,13 +222,13 @@ TEST_F(LumoTest, StartsWithTheFirstPageOfTheCatalogue) {
   ASSERT_EQ(wanted.size(), 100u);
   lumo.ClickAt(window_map::kPageBackground.x, window_map::kPageBackground.y);
   std::set<std::string> seen;
-  // One page down at a time, each once the last has shown its pictures: the page fires
-  // one scroll event for several scrolls within one frame, so the cards in between would
-  // never be seen.
+  // One page down at a time, each once the last has come to rest (its pictures asked
+  // for, then quiet): the page fires one scroll event for several scrolls within one
+  // frame, so the cards in between would never be seen.
   for (int press = 0; press < 40 && seen != wanted; ++press) {
     const size_t mark = lumo.RequestCount();
     lumo.PressKey("Page_Down");
-    lumo.WaitForRequest(mark, IsPictureRequest, 2000);
+    if (lumo.WaitForRequest(mark, IsPictureRequest, 2000)) lumo.WaitForQuiet(500);
     for (const std::string& target : lumo.Requests()) {
       if (wanted.count(target) != 0) seen.insert(target);
     }
@@ -242,7 +250,7 @@ TEST_F(LumoTest, SearchesForTheTypedTextAsText) {
 
   size_t mark = lumo.RequestCount();
   lumo.ClickAt(window_map::kSearchBox.x, window_map::kSearchBox.y);
-  lumo.TypeText("连衣裙");
+  lumo.PasteText("连衣裙");
   lumo.PressKey("Return");
   std::optional<std::string> asked = lumo.WaitForCatalogueQuery(mark);
   ASSERT_TRUE(asked) << "Enter in the search box asked for nothing";
@@ -258,6 +266,13 @@ TEST_F(LumoTest, SearchesForTheTypedTextAsText) {
   EXPECT_EQ(*asked, "search?app_key=" + Key() + "&q=it's%20%22x%22%20%5C%20%3C%2Fscript%3E");
 
   EXPECT_TRUE(WaitForPanel(lumo, "noproduct.png", "nothing-found")) << "no \"no product\" panel";
+
+  // The search button searches for the same text.
+  mark = lumo.RequestCount();
+  lumo.ClickAt(window_map::kSearchButton.x, window_map::kSearchButton.y);
+  asked = lumo.WaitForCatalogueQuery(mark);
+  ASSERT_TRUE(asked) << "the search button asked for nothing";
+  EXPECT_EQ(*asked, "search?app_key=" + Key() + "&q=it's%20%22x%22%20%5C%20%3C%2Fscript%3E");
 }
 
 // 3. Category, sort, pager and filters build the query in the page's order.
@@ -351,15 +366,25 @@ TEST_F(LumoTest, HandsLinksToTheDesktop) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForCards(lumo));
   const std::string link = CouponLinkOf(lumo, ProductsOf(lumo, {}).at(0));
 
-  lumo.ClickAt(page_map::kFirstTitle.x, page_map::kFirstTitle.y);
-  ASSERT_TRUE(lumo.WaitForOpenedLinks(1)) << "get coupon opened nothing";
-  lumo.ClickAt(page_map::kFirstBuyButton.x, page_map::kFirstBuyButton.y);
-  ASSERT_TRUE(lumo.WaitForOpenedLinks(2)) << "buy opened nothing";
+  // Every place of the card that gets the coupon or buys: both open the coupon link.
+  struct Action {
+    const char* name;
+    Point at;
+  };
+  const Action actions[] = {{"the title (get coupon)", page_map::kFirstTitle},
+                            {"the coupon button", page_map::kFirstCouponButton},
+                            {"the buy button", page_map::kFirstBuyButton},
+                            {"the picture (buy)", page_map::kFirstPictureMiddle}};
+  std::vector<std::string> wanted;
+  for (const Action& action : actions) {
+    lumo.ClickAt(action.at.x, action.at.y);
+    wanted.push_back(link);
+    ASSERT_TRUE(lumo.WaitForOpenedLinks(wanted.size())) << action.name << " opened nothing";
+  }
   lumo.ClickAt(window_map::kSupport.x, window_map::kSupport.y);
-  ASSERT_TRUE(lumo.WaitForOpenedLinks(3)) << "the support button opened nothing";
-  EXPECT_EQ(lumo.OpenedLinks(),
-            (std::vector<std::string>{
-                link, link, "tencent://Message/?Uin=" + AppSettings().supportQq + "&Menu=yes"}));
+  wanted.push_back("tencent://Message/?Uin=" + AppSettings().supportQq + "&Menu=yes");
+  ASSERT_TRUE(lumo.WaitForOpenedLinks(wanted.size())) << "the support button opened nothing";
+  EXPECT_EQ(lumo.OpenedLinks(), wanted);
 }
 
 // 6. A failing catalogue shows the error panel; a click on it asks again.
@@ -369,7 +394,7 @@ TEST_F(LumoTest, RetriesAFailedCatalogueOnAClick) {
   LumoSession lumo({"--fault", "close", "--fault-count", "1"});
   const std::string error = lumo.Start();
   ASSERT_TRUE(error.empty()) << error;
-  ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << lumo.ProgramLog();
+  ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request";
   ASSERT_TRUE(WaitForPanel(lumo, "loaderror.png", "error")) << "no error panel";
   EXPECT_FALSE(lumo.WaitForRequest(0, IsPictureRequest, 500)) << "cards after a failed request";
 
@@ -423,7 +448,7 @@ TEST_F(LumoTest, MaximisesRestoresAndCloses) {
   EXPECT_EQ(buttonsShot("restored"), withMaximise);
 
   lumo.ClickAt(window_map::kClose.x, window_map::kClose.y);
-  EXPECT_EQ(lumo.WaitForExit(15000), std::optional<int>(0)) << lumo.ProgramLog();
+  EXPECT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
   int statistics = 0;
   for (const std::string& target : lumo.Requests())
     statistics += target == "/stats" ? 1 : 0;

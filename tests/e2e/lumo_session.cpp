@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,8 +65,12 @@ LumoSession::LumoSession(const std::vector<std::string>& serverArguments)
 }
 
 LumoSession::~LumoSession() {
+  clipboardOwner_.reset();
   program_.reset();
   compositor_.reset();
+  // What the program said explains most failures (and holds the sanitizers' reports).
+  if (::testing::Test::HasFailure())
+    std::fprintf(stderr, "lumo's output:\n%s\n", ProgramLog().c_str());
 }
 
 void LumoSession::WriteSettings() const {
@@ -112,8 +117,7 @@ std::string LumoSession::Start() {
       Path("lumo.log"));
   if (!program_->IsStarted()) return std::string("cannot start ") + LUMO_EXECUTABLE_PATH;
   windowId_ = FindWindow(30000);
-  if (windowId_.empty())
-    return "no window titled \"Lumo v1.0\" showed up; the program said:\n" + ProgramLog();
+  if (windowId_.empty()) return "no window titled \"Lumo v1.0\" showed up";
   return {};
 }
 
@@ -188,6 +192,21 @@ std::optional<std::string> LumoSession::WaitForRequest(
   return match;
 }
 
+void LumoSession::WaitForQuiet(int quietMs, int timeoutMs) const {
+  auto lastChange = Clock::now();
+  size_t count = RequestCount();
+  WaitUntil(
+      [&] {
+        const size_t now = RequestCount();
+        if (now != count) {
+          count = now;
+          lastChange = Clock::now();
+        }
+        return Clock::now() - lastChange >= std::chrono::milliseconds(quietMs);
+      },
+      timeoutMs);
+}
+
 std::optional<std::string> LumoSession::WaitForCatalogueQuery(size_t from, int timeoutMs) const {
   std::optional<std::string> target = WaitForRequest(
       from, [](const std::string& t) { return t.starts_with(kCataloguePrefix); }, timeoutMs);
@@ -240,6 +259,17 @@ void LumoSession::Scroll(int clicks, bool down) const {
 
 void LumoSession::TypeText(const std::string& utf8) const {
   Xdotool({"type", "--delay", "40", "--", utf8});
+}
+
+void LumoSession::PasteText(const std::string& utf8) {
+  const std::string file = Path("paste.txt");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << utf8;
+  clipboardOwner_.reset();
+  clipboardOwner_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-in", file},
+      std::vector<std::string>{}, Path("xclip.log"));
+  WaitUntil([&] { return ClipboardData("UTF8_STRING") == utf8; }, 5000);
+  PressKey("ctrl+v");
 }
 
 void LumoSession::PressKey(const std::string& keys) const {

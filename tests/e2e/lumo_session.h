@@ -62,6 +62,8 @@ class LumoSession {
   std::optional<std::string> WaitForRequest(size_t from,
                                             const std::function<bool(const std::string&)>& wanted,
                                             int timeoutMs = 15000) const;
+  // Waits until no request has come for `quietMs` (at most `timeoutMs`).
+  void WaitForQuiet(int quietMs, int timeoutMs = 10000) const;
   // The same for the next catalogue query, without "/api/v1/".
   std::optional<std::string> WaitForCatalogueQuery(size_t from, int timeoutMs = 15000) const;
 
@@ -79,7 +81,12 @@ class LumoSession {
   void DoubleClickAt(int x, int y) const;
   // Rolls the mouse wheel over the window's current pointer position.
   void Scroll(int clicks, bool down) const;
+  // Types text found on the keyboard map (xdotool fakes other characters by remapping
+  // keys on the fly, which a busy program can read too late).
   void TypeText(const std::string& utf8) const;
+  // Enters any text the way an input method commits it: whole, here through the
+  // clipboard and Ctrl+V into the focused field.
+  void PasteText(const std::string& utf8);
   void PressKey(const std::string& keys) const;  // xdotool key names, e.g. "Return", "End"
   // The screen, also written as <build>/tests/e2e/screens/<test>-<name>.png to look at.
   Screenshot Shoot(const std::string& name) const;
@@ -103,6 +110,7 @@ class LumoSession {
   std::unique_ptr<testing::DemoServer> server_;
   std::unique_ptr<ChildProcess> compositor_;
   std::unique_ptr<ChildProcess> program_;
+  std::unique_ptr<ChildProcess> clipboardOwner_;  // xclip, serving PasteText's text
   std::string windowId_;
 };
 

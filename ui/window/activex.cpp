@@ -92,7 +92,7 @@ bool CActiveXUI::PaintLayers(Canvas&, const RECT&, CControlUI*) {
 
 bool CActiveXUI::CreateHostedControl(const UIChar* text) {
   if (text == nullptr) return false;
-  // At most 99 characters count, as the fixed buffer of the markup reader had it.
+  // At most 99 characters count.
   const CUIString limited(text, static_cast<int>(::wcsnlen(text, 99)));
   CLSID clsid;
   if (limited.CharAt(0) == L'{') {
@@ -130,13 +130,9 @@ bool CActiveXUI::IsDelayCreate() const {
 }
 
 void CActiveXUI::SetDelayCreate(bool delayCreate) {
-  if (delayCreate_ == delayCreate) return;
-  if (!delayCreate && !created_ && clsid_ != CLSID{}) {
-    delayCreate_ = delayCreate;
-    InstantiateControl();
-    return;
-  }
+  const bool createNow = delayCreate_ && !delayCreate && !created_ && clsid_ != CLSID{};
   delayCreate_ = delayCreate;
+  if (createNow) InstantiateControl();
 }
 
 bool CActiveXUI::KeepsObjectOpen() const {
@@ -168,7 +164,8 @@ bool CActiveXUI::InstantiateControl() {
   hostWindow_ = host;
   object_ = CreateHostedObject(host->Handle());
   if (object_ == nullptr) {
-    ReleaseHostedControl();
+    // Only the window goes: the failed creation stays done, the next layout does not retry.
+    CActiveXUI::ReleaseHostedControl();
     return false;
   }
   manager_->SendNotification(this, L"showactivex");

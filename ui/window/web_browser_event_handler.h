@@ -41,7 +41,8 @@ class CWebBrowserEventHandler {
   virtual void BeforeNavigate2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
                                VARIANT* flags, VARIANT* targetFrame, VARIANT* postData,
                                VARIANT* headers, VARIANT_BOOL* cancel);
-  // Setting *cancel to VARIANT_TRUE shows no error page.
+  // `statusCode` is VT_I4 E_FAIL: the view reports no finer cause. Setting *cancel to
+  // VARIANT_TRUE shows no error page.
   virtual void NavigateError(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
                              VARIANT* targetFrame, VARIANT* statusCode, VARIANT_BOOL* cancel);
   // The new document is arriving.
