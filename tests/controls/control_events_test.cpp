@@ -52,6 +52,20 @@ TEST(DelegateList, RemovesByHandleAndRunsOverTheListAsItWas) {
   EXPECT_FALSE(list.IsEmpty());
 }
 
+TEST(DelegateList, HandlesStayUniqueAcrossClear) {
+  DelegateList<int> list;
+  const int stale = list.Add([](int&) { return true; });
+  list.Clear();
+  EXPECT_TRUE(list.IsEmpty());
+  int calls = 0;
+  const int fresh = list.Add([&](int&) { return ++calls > 0; });
+  EXPECT_NE(fresh, stale);
+  EXPECT_FALSE(list.Remove(stale)) << "a handle from before Clear removes nothing";
+  int value = 0;
+  EXPECT_TRUE(list.Invoke(value));
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(ControlEvents, OnEventCanVetoTheEvent) {
   ProbeControl control;
   bool allow = true;
