@@ -482,6 +482,16 @@ void CControlUI::HandleEvent(UIEvent& event) {
   if (parent_ != nullptr) parent_->HandleEvent(event);
 }
 
+bool CControlUI::ForwardIfMouseDisabled(UIEvent& event, CControlUI* target) {
+  if (IsMouseEnabled() || !IsMouseEvent(event.type)) return false;
+  if (target != nullptr) {
+    target->HandleEvent(event);
+  } else {
+    CControlUI::HandleEvent(event);
+  }
+  return true;
+}
+
 void CControlUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr) return;
   if (value == nullptr) value = L"";

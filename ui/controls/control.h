@@ -244,6 +244,10 @@ class CControlUI {
   void ClearCustomAttributes();
 
  protected:
+  // For a control that is not mouse-enabled: hands a mouse event to `target` (to the
+  // base handling when it is null) and answers true. False for every other case.
+  bool ForwardIfMouseDisabled(UIEvent& event, CControlUI* target);
+
   int Scale(int length) const;
   CUIRect ScaleRect(const RECT& rect) const;
   CUISize ScaleSize(SIZE size) const;
