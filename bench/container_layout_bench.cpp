@@ -1,7 +1,9 @@
 // One layout pass over a vertical list of horizontal rows, ten plain controls a row
 // (with paddings, a fixed-width cell and adjustable cells), for 1,000, 10,000 and 40,000
-// controls. The work per control is constant; the time per control rises once the
-// controls (about 2.5 KB each) no longer fit the caches, and is flat again beyond.
+// controls. The work per control is constant, so t(10k)/t(1k) should stay near 10; what
+// the time per control still gains with size comes from the caches. A plain control
+// is about 360 bytes (texts, observers and custom attributes live out of line), a row
+// about 1 KB.
 #include <benchmark/benchmark.h>
 
 #include <memory>

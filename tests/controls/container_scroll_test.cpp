@@ -521,6 +521,62 @@ TEST_F(SeparatorDrag, PressOutsideTheStripIsNoDrag) {
   EXPECT_EQ(CUIRect(pane->GetPos()), CUIRect(0, 0, 200, 50));
 }
 
+// One drag of a separator edge. A pane 50 high (60 wide) sits beside a filler: first when
+// its edge is the bottom (right) one, second when it is the top (left) one.
+struct EdgeCase {
+  const char* name;
+  bool vertical;
+  int thickness;
+  const UIChar* limit;  // a further attribute
+  POINT from;
+  POINT to;
+  CUIRect pane;  // after the release
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SeparatorEdge : public SeparatorDrag, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SeparatorEdge, FollowsThePointerAlongItsAxisWithinTheLimits) {
+  const EdgeCase& c = GetParam();
+  CUIString attributes;
+  attributes.Format(
+      c.vertical ? L"height=\"50\" sepheight=\"%d\" %ls" : L"width=\"60\" sepwidth=\"%d\" %ls",
+      c.thickness, c.limit);
+  CContainerUI* pane = nullptr;
+  if (c.vertical) {
+    pane = new CVerticalLayoutUI;
+    pane->ApplyAttributeString(attributes.Data());
+    Build(new CVerticalLayoutUI, pane, c.thickness > 0);
+  } else {
+    pane = new CHorizontalLayoutUI;
+    pane->ApplyAttributeString(attributes.Data());
+    Build(new CHorizontalLayoutUI, pane, c.thickness > 0);
+  }
+  backend_->MouseMove(At(c.from.x, c.from.y));
+  backend_->DispatchPending();
+  EXPECT_EQ(backend_->Window(window_)->cursor, c.vertical ? IDC_SIZENS : IDC_SIZEWE);
+  Drag(c.from, c.to);
+  EXPECT_EQ(CUIRect(pane->GetPos()), c.pane);
+  EXPECT_EQ(c.vertical ? pane->FixedHeight() : pane->FixedWidth(),
+            c.vertical ? c.pane.Height() : c.pane.Width());
+}
+
+const EdgeCase kEdgeCases[] = {
+    {"bottom", true, 4, L"", {100, 48}, {100, 70}, {0, 0, 200, 72}},
+    {"top", true, -4, L"", {100, 102}, {100, 80}, {0, 78, 200, 150}},
+    {"top_at_the_maximum", true, -4, L"maxheight=\"70\"", {100, 102}, {100, 20}, {0, 80, 200, 150}},
+    {"right", false, 4, L"", {58, 50}, {90, 50}, {0, 0, 92, 150}},
+    {"right_at_the_minimum", false, 4, L"minwidth=\"40\"", {58, 50}, {20, 50}, {0, 0, 40, 150}},
+    {"left", false, -4, L"", {142, 50}, {122, 50}, {120, 0, 200, 150}},
+};
+INSTANTIATE_TEST_SUITE_P(Edges, SeparatorEdge, ::testing::ValuesIn(kEdgeCases),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A container that records the events it handles.
 class RecordingContainer : public CContainerUI {
  public:

@@ -263,6 +263,13 @@ TEST(CustomAttributes, ClearingFreesEveryValue) {
   EXPECT_STREQ(control.CustomAttribute(L"again"), L"stored");
 }
 
+// A layout pass walks every control of a window. Inline text buffers and an eager
+// attribute table made a control 2.5 KB, so ten thousand of them no longer fitted the
+// caches; texts, tables and observers now live out of line until they are used.
+TEST(CustomAttributes, APlainControlStaysSmall) {
+  EXPECT_LE(sizeof(CControlUI), 512u);
+}
+
 TEST(ControlIdentity, AnswersItsClassAndMarkupName) {
   CControlUI control;
   EXPECT_STREQ(control.ClassName(), L"ControlUI");

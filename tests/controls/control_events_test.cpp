@@ -1,9 +1,17 @@
 // Events and delegate lists of the control base, without a window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "tests/controls/control_test_support.h"
+#include "ui/controls/button.h"
+#include "ui/controls/container.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/option.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/controls/text.h"
 
 namespace Nimbo::testing {
 namespace {
@@ -52,6 +60,20 @@ TEST(DelegateList, RemovesByHandleAndRunsOverTheListAsItWas) {
   EXPECT_FALSE(list.IsEmpty());
 }
 
+TEST(DelegateList, HandlesStayUniqueAcrossClear) {
+  DelegateList<int> list;
+  const int stale = list.Add([](int&) { return true; });
+  list.Clear();
+  EXPECT_TRUE(list.IsEmpty());
+  int calls = 0;
+  const int fresh = list.Add([&](int&) { return ++calls > 0; });
+  EXPECT_NE(fresh, stale);
+  EXPECT_FALSE(list.Remove(stale)) << "a handle from before Clear removes nothing";
+  int value = 0;
+  EXPECT_TRUE(list.Invoke(value));
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(ControlEvents, OnEventCanVetoTheEvent) {
   ProbeControl control;
   bool allow = true;
@@ -86,6 +108,55 @@ TEST(ControlEvents, UnhandledEventsGoToTheParent) {
   UIEvent menu = EventOf(UIEventType::ContextMenu);
   child.DispatchEvent(menu);
   EXPECT_EQ(parent.handled.size(), 3u);
+}
+
+// A container that only records what reaches it.
+class RecordingContainer : public CContainerUI {
+ public:
+  void HandleEvent(UIEvent& event) override { handled.push_back(event.type); }
+  std::vector<UIEventType> handled;
+};
+
+// Controls that take no mouse input hand every mouse event on untouched: to the parent,
+// or to the owner for a scroll bar. Other events stay theirs.
+TEST(ControlEvents, MouseDeafControlsPassMouseEventsOn) {
+  struct Case {
+    const char* kind;
+    std::function<CControlUI*(RecordingContainer& receiver)> attach;
+  };
+  const auto underParent = [](CControlUI* control) {
+    return [control](RecordingContainer& receiver) {
+      control->SetManager(nullptr, &receiver, false);
+      return control;
+    };
+  };
+  const Case cases[] = {
+      {"button", underParent(new CButtonUI)},
+      {"edit", underParent(new CEditUI)},
+      {"text", underParent(new CTextUI)},
+      {"check box", underParent(new CCheckBoxUI)},
+      {"container", underParent(new CContainerUI)},
+      {"scroll bar",
+       [](RecordingContainer& receiver) -> CControlUI* {
+         auto* bar = new CScrollBarUI;
+         bar->SetOwner(&receiver);
+         return bar;
+       }},
+  };
+  for (const Case& c : cases) {
+    RecordingContainer receiver;
+    std::unique_ptr<CControlUI> control(c.attach(receiver));
+    control->SetMouseEnabled(false);
+    for (UIEventType type : {UIEventType::ButtonDown, UIEventType::MouseMove, UIEventType::ButtonUp,
+                             UIEventType::FocusGained}) {
+      UIEvent event = EventOf(type);
+      control->HandleEvent(event);
+    }
+    EXPECT_EQ(receiver.handled,
+              (std::vector<UIEventType>{UIEventType::ButtonDown, UIEventType::MouseMove,
+                                        UIEventType::ButtonUp}))
+        << c.kind;
+  }
 }
 
 TEST(ControlEvents, FocusEventsSetTheFocusedFlag) {

@@ -241,14 +241,7 @@ CControlUI* CContainerUI::FindControl(FindControlProc proc, void* data, UINT fla
 }
 
 void CContainerUI::HandleEvent(UIEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-    if (parent_ != nullptr) {
-      parent_->HandleEvent(event);
-    } else {
-      CControlUI::HandleEvent(event);
-    }
-    return;
-  }
+  if (ForwardIfMouseDisabled(event, parent_)) return;
   if (event.type == UIEventType::FocusGained) {
     focused_ = true;
     return;

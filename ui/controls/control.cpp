@@ -66,7 +66,7 @@ UINT ApplyFloatAlignKeywords(UINT align, const UIChar* value) {
 
 }  // namespace
 
-CControlUI::CControlUI() : customAttributes_(CStringPtrMap::kDefaultBuckets) {}
+CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
   if (!onTeardown.IsEmpty()) onTeardown.Invoke(*this);
@@ -480,6 +480,16 @@ void CControlUI::HandleEvent(UIEvent& event) {
       break;
   }
   if (parent_ != nullptr) parent_->HandleEvent(event);
+}
+
+bool CControlUI::ForwardIfMouseDisabled(UIEvent& event, CControlUI* target) {
+  if (IsMouseEnabled() || !IsMouseEvent(event.type)) return false;
+  if (target != nullptr) {
+    target->HandleEvent(event);
+  } else {
+    CControlUI::HandleEvent(event);
+  }
+  return true;
 }
 
 void CControlUI::SetAttribute(const UIChar* name, const UIChar* value) {
@@ -921,21 +931,27 @@ CControlUI* CControlUI::ApplyAttributeString(const UIChar* list) {
 
 void CControlUI::StoreCustomAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr || *name == 0 || value == nullptr || *value == 0) return;
-  if (customAttributes_.Lookup(name) != nullptr) return;
+  if (customAttributes_ == nullptr) {
+    customAttributes_ = std::make_unique<CStringPtrMap>(CStringPtrMap::kDefaultBuckets);
+  } else if (customAttributes_->Lookup(name) != nullptr) {
+    return;
+  }
   auto* copy = new CUIString(value);
-  if (!customAttributes_.Insert(name, copy)) delete copy;
+  if (!customAttributes_->Insert(name, copy)) delete copy;
 }
 
 const UIChar* CControlUI::CustomAttribute(const UIChar* name) {
-  const auto* value = static_cast<const CUIString*>(customAttributes_.Lookup(name));
+  if (customAttributes_ == nullptr) return nullptr;
+  const auto* value = static_cast<const CUIString*>(customAttributes_->Lookup(name));
   return value == nullptr ? nullptr : value->Data();
 }
 
 void CControlUI::ClearCustomAttributes() {
-  for (int i = 0; i < customAttributes_.Count(); ++i) {
-    delete static_cast<CUIString*>(customAttributes_.Lookup(customAttributes_.KeyAt(i), false));
+  if (customAttributes_ == nullptr) return;
+  for (int i = 0; i < customAttributes_->Count(); ++i) {
+    delete static_cast<CUIString*>(customAttributes_->Lookup(customAttributes_->KeyAt(i), false));
   }
-  customAttributes_.Reset(CStringPtrMap::kDefaultBuckets);
+  customAttributes_.reset();
 }
 
 // ---- DPI ------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ui/controls/delegate_list.h"
 #include "ui/core/geometry.h"
+#include "ui/core/lazy_ui_string.h"
 #include "ui/core/string_ptr_map.h"
 #include "ui/core/ui_string.h"
 #include "ui/platform/win_types.h"
@@ -242,16 +244,22 @@ class CControlUI {
   void ClearCustomAttributes();
 
  protected:
+  // For a control that is not mouse-enabled: hands a mouse event to `target` (to the
+  // base handling when it is null) and answers true. False for every other case.
+  bool ForwardIfMouseDisabled(UIEvent& event, CControlUI* target);
+
   int Scale(int length) const;
   CUIRect ScaleRect(const RECT& rect) const;
   CUISize ScaleSize(SIZE size) const;
   // The border radii, scaled; positive when the border is round.
   CUISize ScaledBorderRound() const;
 
+  // Texts, observers and custom attributes are kept out of line until used, so that a
+  // layout pass over thousands of controls walks a few hundred bytes per control.
   CPaintManagerUI* manager_ = nullptr;
   CControlUI* parent_ = nullptr;
-  CUIString virtualWnd_;
-  CUIString name_;
+  CLazyUIString virtualWnd_;
+  CLazyUIString name_;
   bool layoutPending_ = true;
   bool menuUsed_ = false;
   CUIRect pos_{0, 0, 0, 0};
@@ -276,18 +284,18 @@ class CControlUI {
   bool dragEnabled_ = false;
   bool dropEnabled_ = false;
   bool resourceText_ = false;
-  CUIString text_;
-  CUIString toolTip_;
+  CLazyUIString text_;
+  CLazyUIString toolTip_;
   UIChar shortcut_ = 0;
-  CUIString userData_;
+  CLazyUIString userData_;
   UINT_PTR tag_ = 0;
-  CUIString gradient_;
+  CLazyUIString gradient_;
   DWORD bkColor_ = 0;
   DWORD bkColor2_ = 0;
   DWORD bkColor3_ = 0;
   DWORD foreColor_ = 0;
-  CUIString bkImage_;
-  CUIString foreImage_;
+  CLazyUIString bkImage_;
+  CLazyUIString foreImage_;
   DWORD borderColor_ = 0;
   DWORD focusBorderColor_ = 0;
   bool colorHsl_ = false;
@@ -298,7 +306,9 @@ class CControlUI {
   CUISize borderRound_{0, 0};
   CUIRect paintRect_{0, 0, 0, 0};
   CUIRect sideBorders_{0, 0, 0, 0};
-  CStringPtrMap customAttributes_;
+  // Made with its 83 buckets by the first stored attribute: most controls never have
+  // one, and the bucket array alone is larger than the rest of the control.
+  std::unique_ptr<CStringPtrMap> customAttributes_;
 };
 
 // Where a container whose rectangle is `parentPos` places its float child `child`:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,29 +20,34 @@ class DelegateList {
 
   // Appends a callback; answers the handle that Remove takes.
   int Add(Callback callback) {
-    entries_.push_back({++lastHandle_, std::move(callback)});
-    return lastHandle_;
+    if (entries_ == nullptr) entries_ = std::make_unique<Entries>();
+    entries_->list.push_back({++entries_->lastHandle, std::move(callback)});
+    return entries_->lastHandle;
   }
   // Drops the callback of `handle`; false when there is none.
   bool Remove(int handle) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (entries_ == nullptr) return false;
+    std::vector<Entry>& list = entries_->list;
+    for (auto it = list.begin(); it != list.end(); ++it) {
       if (it->handle == handle) {
-        entries_.erase(it);
+        list.erase(it);
         return true;
       }
     }
     return false;
   }
-  void Clear() { entries_.clear(); }
-  bool IsEmpty() const { return entries_.empty(); }
-  int Count() const { return static_cast<int>(entries_.size()); }
+  void Clear() {
+    if (entries_ != nullptr) entries_->list.clear();
+  }
+  bool IsEmpty() const { return entries_ == nullptr || entries_->list.empty(); }
+  int Count() const { return entries_ == nullptr ? 0 : static_cast<int>(entries_->list.size()); }
 
   // Calls the callbacks in order and stops at the first that answers false; answers
   // whether every callback answered true. Callbacks may add or remove callbacks of this
   // list: the call runs over the list as it was when it began.
   bool Invoke(Arg& arg) {
-    if (entries_.empty()) return true;
-    std::vector<Entry> snapshot = entries_;
+    if (IsEmpty()) return true;
+    std::vector<Entry> snapshot = entries_->list;
     for (Entry& entry : snapshot) {
       if (entry.callback && !entry.callback(arg)) return false;
     }
@@ -53,9 +59,15 @@ class DelegateList {
     int handle;
     Callback callback;
   };
+  // Handles stay unique across Clear, so a stale one never removes a newer callback.
+  struct Entries {
+    std::vector<Entry> list;
+    int lastHandle = 0;
+  };
 
-  std::vector<Entry> entries_;
-  int lastHandle_ = 0;
+  // Made by the first Add: most controls are never observed, and a control carries five
+  // lists, which would otherwise keep its layout fields apart.
+  std::unique_ptr<Entries> entries_;
 };
 
 }  // namespace Nimbo

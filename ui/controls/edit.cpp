@@ -289,14 +289,7 @@ void CEditUI::SetEnabled(bool enabled) {
 }
 
 void CEditUI::HandleEvent(UIEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-    if (parent_ != nullptr) {
-      parent_->HandleEvent(event);
-    } else {
-      CLabelUI::HandleEvent(event);
-    }
-    return;
-  }
+  if (ForwardIfMouseDisabled(event, parent_)) return;
   switch (event.type) {
     case UIEventType::CursorRequest:
       if (IsEnabled()) {

@@ -5,10 +5,6 @@
 
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/scroll_bar.h"
-#include "ui/platform/win_constants.h"
-#include "ui/platform/window_api.h"
-#include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 
@@ -18,12 +14,10 @@ bool NameIs(const UIChar* name, const UIChar* expected) {
   return ::wcscasecmp(name, expected) == 0;
 }
 
-// The ghost strip of a separator being dragged: black at alpha 170.
-constexpr DWORD kSeparatorGhostColor = 0xAA000000;
-
 }  // namespace
 
-CHorizontalLayoutUI::CHorizontalLayoutUI() = default;
+CHorizontalLayoutUI::CHorizontalLayoutUI()
+    : separator_(LayoutAxis::Horizontal, *this, pos_, fixedWidth_) {}
 
 const UIChar* CHorizontalLayoutUI::ClassName() const {
   return L"HorizontalLayoutUI";
@@ -35,7 +29,7 @@ void* CHorizontalLayoutUI::QueryInterfaceByName(const UIChar* name) {
 }
 
 UINT CHorizontalLayoutUI::ControlFlags() const {
-  return IsEnabled() && sepWidth_ != 0 ? kControlFlagSetCursor : 0;
+  return IsEnabled() && separator_.Thickness() != 0 ? kControlFlagSetCursor : 0;
 }
 
 void CHorizontalLayoutUI::SetPos(const RECT& rect, bool invalidate) {
@@ -150,95 +144,8 @@ void CHorizontalLayoutUI::SetPos(const RECT& rect, bool invalidate) {
 }
 
 void CHorizontalLayoutUI::HandleEvent(UIEvent& event) {
-  if (sepWidth_ != 0) {
-    switch (event.type) {
-      case UIEventType::ButtonDown:
-        if (IsEnabled()) {
-          const CUIRect strip = SeparatorStrip(pos_);
-          if (PtInRect(&strip, event.mouse)) {
-            dragState_ |= kDragging;
-            lastMouse_ = event.mouse;
-            dragRect_ = pos_;
-            if (!sepImmediate_ && manager_ != nullptr) manager_->AddOverlayPainter(this);
-            return;
-          }
-        }
-        break;
-      case UIEventType::ButtonUp:
-        if ((dragState_ & kDragging) != 0) {
-          dragState_ &= ~kDragging;
-          if (!sepImmediate_ && manager_ != nullptr) manager_->RemoveOverlayPainter(this);
-          pos_ = dragRect_;
-          RequestParentLayout();
-          return;
-        }
-        break;
-      case UIEventType::MouseMove:
-        if ((dragState_ & kDragging) != 0) {
-          DragTo(event.mouse);
-          return;
-        }
-        break;
-      case UIEventType::CursorRequest:
-        if (IsEnabled()) {
-          const CUIRect strip = SeparatorStrip(pos_);
-          if (PtInRect(&strip, event.mouse)) {
-            ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
-            return;
-          }
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  if (separator_.HandleEvent(event)) return;
   CContainerUI::HandleEvent(event);
-}
-
-void CHorizontalLayoutUI::DragTo(POINT point) {
-  const int dx = point.x - lastMouse_.x;
-  lastMouse_ = point;
-  CUIRect rc = dragRect_;
-  const int minWidth = GetMinWidth();
-  const int maxWidth = GetMaxWidth();
-  const int oldWidth = dragRect_.Width();
-  if (sepWidth_ >= 0) {
-    // The pointer has to be past the edge the way it moves, so the edge stays under it.
-    if (dx > 0 && point.x < dragRect_.right + sepWidth_) return;
-    if (dx < 0 && point.x > dragRect_.right) return;
-    rc.right += dx;
-    if (rc.Width() <= minWidth) {
-      if (oldWidth <= minWidth) return;
-      rc.right = rc.left + minWidth;
-    }
-    if (rc.Width() >= maxWidth) {
-      if (oldWidth >= maxWidth) return;
-      rc.right = rc.left + maxWidth;
-    }
-  } else {
-    if (dx > 0 && point.x < dragRect_.left) return;
-    if (dx < 0 && point.x > dragRect_.left + sepWidth_) return;
-    rc.left += dx;
-    if (rc.Width() <= minWidth) {
-      if (oldWidth <= minWidth) return;
-      rc.left = rc.right - minWidth;
-    }
-    if (rc.Width() >= maxWidth) {
-      if (oldWidth >= maxWidth) return;
-      rc.left = rc.right - maxWidth;
-    }
-  }
-  CUIRect repaint = SeparatorStrip(dragRect_);
-  dragRect_ = rc;
-  fixedWidth_ = rc.Width();
-  if (sepImmediate_) {
-    pos_ = dragRect_;
-    RequestParentLayout();
-  } else {
-    repaint.UnionWith(SeparatorStrip(dragRect_));
-    repaint.UnionWith(SeparatorStrip(pos_));
-    if (manager_ != nullptr) manager_->InvalidateArea(repaint);
-  }
 }
 
 void CHorizontalLayoutUI::SetAttribute(const UIChar* name, const UIChar* value) {
@@ -254,43 +161,27 @@ void CHorizontalLayoutUI::SetAttribute(const UIChar* name, const UIChar* value) 
 }
 
 void CHorizontalLayoutUI::PaintOverlay(Canvas& dc, const RECT& /*area*/) {
-  if ((dragState_ & kDragging) == 0 || sepImmediate_) return;
-  CRenderer::FillColor(dc, SeparatorStrip(dragRect_), kSeparatorGhostColor);
+  separator_.PaintGhost(dc);
 }
 
 void CHorizontalLayoutUI::SetSepWidth(int width) {
-  sepWidth_ = width;
+  separator_.SetThickness(width);
 }
 
 int CHorizontalLayoutUI::GetSepWidth() const {
-  return sepWidth_;
+  return separator_.Thickness();
 }
 
 void CHorizontalLayoutUI::SetSepImmMode(bool immediate) {
-  if (sepImmediate_ == immediate) return;
-  if (immediate && (dragState_ & kDragging) != 0 && manager_ != nullptr) {
-    manager_->RemoveOverlayPainter(this);
-  }
-  sepImmediate_ = immediate;
+  separator_.SetImmediate(immediate);
 }
 
 bool CHorizontalLayoutUI::IsSepImmMode() const {
-  return sepImmediate_;
+  return separator_.IsImmediate();
 }
 
 bool CHorizontalLayoutUI::IsDraggingSeparator() const {
-  return (dragState_ & kDragging) != 0;
-}
-
-CUIRect CHorizontalLayoutUI::SeparatorStrip(const RECT& rect) const {
-  // Unlike the vertical pane's, this strip is not clipped to the rectangle.
-  CUIRect strip = rect;
-  if (sepWidth_ >= 0) {
-    strip.left = rect.right - sepWidth_;
-  } else {
-    strip.right = rect.left - sepWidth_;
-  }
-  return strip;
+  return separator_.IsDragging();
 }
 
 }  // namespace Nimbo

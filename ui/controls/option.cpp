@@ -186,14 +186,7 @@ void* CCheckBoxUI::QueryInterfaceByName(const UIChar* name) {
 }
 
 void CCheckBoxUI::HandleEvent(UIEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-    if (parent_ != nullptr) {
-      parent_->HandleEvent(event);
-    } else {
-      COptionUI::HandleEvent(event);
-    }
-    return;
-  }
+  if (ForwardIfMouseDisabled(event, parent_)) return;
   if (autoCheck_ &&
       (event.type == UIEventType::ButtonDown || event.type == UIEventType::DoubleClick)) {
     if (PtInRect(&pos_, event.mouse) && IsEnabled()) {

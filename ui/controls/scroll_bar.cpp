@@ -119,14 +119,7 @@ void CScrollBarUI::SetFocus() {
 }
 
 void CScrollBarUI::HandleEvent(UIEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-    if (owner_ != nullptr) {
-      owner_->HandleEvent(event);
-    } else {
-      CControlUI::HandleEvent(event);
-    }
-    return;
-  }
+  if (ForwardIfMouseDisabled(event, owner_)) return;
   switch (event.type) {
     case UIEventType::ButtonDown:
     case UIEventType::DoubleClick:

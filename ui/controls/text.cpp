@@ -36,14 +36,7 @@ int CTextUI::LinkAt(POINT point) const {
 }
 
 void CTextUI::HandleEvent(UIEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-    if (parent_ != nullptr) {
-      parent_->HandleEvent(event);
-    } else {
-      CLabelUI::HandleEvent(event);
-    }
-    return;
-  }
+  if (ForwardIfMouseDisabled(event, parent_)) return;
   switch (event.type) {
     case UIEventType::CursorRequest:
       if (LinkAt(event.mouse) >= 0) {

@@ -5,10 +5,6 @@
 
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/scroll_bar.h"
-#include "ui/platform/win_constants.h"
-#include "ui/platform/window_api.h"
-#include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 
@@ -18,12 +14,10 @@ bool NameIs(const UIChar* name, const UIChar* expected) {
   return ::wcscasecmp(name, expected) == 0;
 }
 
-// The ghost strip of a separator being dragged: black at alpha 170.
-constexpr DWORD kSeparatorGhostColor = 0xAA000000;
-
 }  // namespace
 
-CVerticalLayoutUI::CVerticalLayoutUI() = default;
+CVerticalLayoutUI::CVerticalLayoutUI()
+    : separator_(LayoutAxis::Vertical, *this, pos_, fixedHeight_) {}
 
 const UIChar* CVerticalLayoutUI::ClassName() const {
   return L"VerticalLayoutUI";
@@ -35,7 +29,7 @@ void* CVerticalLayoutUI::QueryInterfaceByName(const UIChar* name) {
 }
 
 UINT CVerticalLayoutUI::ControlFlags() const {
-  return IsEnabled() && sepHeight_ != 0 ? kControlFlagSetCursor : 0;
+  return IsEnabled() && separator_.Thickness() != 0 ? kControlFlagSetCursor : 0;
 }
 
 void CVerticalLayoutUI::SetPos(const RECT& rect, bool invalidate) {
@@ -150,95 +144,8 @@ void CVerticalLayoutUI::SetPos(const RECT& rect, bool invalidate) {
 }
 
 void CVerticalLayoutUI::HandleEvent(UIEvent& event) {
-  if (sepHeight_ != 0) {
-    switch (event.type) {
-      case UIEventType::ButtonDown:
-        if (IsEnabled()) {
-          const CUIRect strip = SeparatorStrip(pos_);
-          if (PtInRect(&strip, event.mouse)) {
-            dragState_ |= kDragging;
-            lastMouse_ = event.mouse;
-            dragRect_ = pos_;
-            if (!sepImmediate_ && manager_ != nullptr) manager_->AddOverlayPainter(this);
-            return;
-          }
-        }
-        break;
-      case UIEventType::ButtonUp:
-        if ((dragState_ & kDragging) != 0) {
-          dragState_ &= ~kDragging;
-          if (!sepImmediate_ && manager_ != nullptr) manager_->RemoveOverlayPainter(this);
-          pos_ = dragRect_;
-          RequestParentLayout();
-          return;
-        }
-        break;
-      case UIEventType::MouseMove:
-        if ((dragState_ & kDragging) != 0) {
-          DragTo(event.mouse);
-          return;
-        }
-        break;
-      case UIEventType::CursorRequest:
-        if (IsEnabled()) {
-          const CUIRect strip = SeparatorStrip(pos_);
-          if (PtInRect(&strip, event.mouse)) {
-            ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
-            return;
-          }
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  if (separator_.HandleEvent(event)) return;
   CContainerUI::HandleEvent(event);
-}
-
-void CVerticalLayoutUI::DragTo(POINT point) {
-  const int dy = point.y - lastMouse_.y;
-  lastMouse_ = point;
-  CUIRect rc = dragRect_;
-  const int minHeight = GetMinHeight();
-  const int maxHeight = GetMaxHeight();
-  const int oldHeight = dragRect_.Height();
-  if (sepHeight_ >= 0) {
-    // The pointer has to be past the edge the way it moves, so the edge stays under it.
-    if (dy > 0 && point.y < dragRect_.bottom + sepHeight_) return;
-    if (dy < 0 && point.y > dragRect_.bottom) return;
-    rc.bottom += dy;
-    if (rc.Height() <= minHeight) {
-      if (oldHeight <= minHeight) return;
-      rc.bottom = rc.top + minHeight;
-    }
-    if (rc.Height() >= maxHeight) {
-      if (oldHeight >= maxHeight) return;
-      rc.bottom = rc.top + maxHeight;
-    }
-  } else {
-    if (dy > 0 && point.y < dragRect_.top) return;
-    if (dy < 0 && point.y > dragRect_.top + sepHeight_) return;
-    rc.top += dy;
-    if (rc.Height() <= minHeight) {
-      if (oldHeight <= minHeight) return;
-      rc.top = rc.bottom - minHeight;
-    }
-    if (rc.Height() >= maxHeight) {
-      if (oldHeight >= maxHeight) return;
-      rc.top = rc.bottom - maxHeight;
-    }
-  }
-  CUIRect repaint = SeparatorStrip(dragRect_);
-  dragRect_ = rc;
-  fixedHeight_ = rc.Height();
-  if (sepImmediate_) {
-    pos_ = dragRect_;
-    RequestParentLayout();
-  } else {
-    repaint.UnionWith(SeparatorStrip(dragRect_));
-    repaint.UnionWith(SeparatorStrip(pos_));
-    if (manager_ != nullptr) manager_->InvalidateArea(repaint);
-  }
 }
 
 void CVerticalLayoutUI::SetAttribute(const UIChar* name, const UIChar* value) {
@@ -254,44 +161,27 @@ void CVerticalLayoutUI::SetAttribute(const UIChar* name, const UIChar* value) {
 }
 
 void CVerticalLayoutUI::PaintOverlay(Canvas& dc, const RECT& /*area*/) {
-  if ((dragState_ & kDragging) == 0 || sepImmediate_) return;
-  CRenderer::FillColor(dc, SeparatorStrip(dragRect_), kSeparatorGhostColor);
+  separator_.PaintGhost(dc);
 }
 
 void CVerticalLayoutUI::SetSepHeight(int height) {
-  sepHeight_ = height;
+  separator_.SetThickness(height);
 }
 
 int CVerticalLayoutUI::GetSepHeight() const {
-  return sepHeight_;
+  return separator_.Thickness();
 }
 
 void CVerticalLayoutUI::SetSepImmMode(bool immediate) {
-  if (sepImmediate_ == immediate) return;
-  if (immediate && (dragState_ & kDragging) != 0 && manager_ != nullptr) {
-    manager_->RemoveOverlayPainter(this);
-  }
-  sepImmediate_ = immediate;
+  separator_.SetImmediate(immediate);
 }
 
 bool CVerticalLayoutUI::IsSepImmMode() const {
-  return sepImmediate_;
+  return separator_.IsImmediate();
 }
 
 bool CVerticalLayoutUI::IsDraggingSeparator() const {
-  return (dragState_ & kDragging) != 0;
-}
-
-CUIRect CVerticalLayoutUI::SeparatorStrip(const RECT& rect) const {
-  CUIRect strip = rect;
-  if (sepHeight_ >= 0) {
-    strip.top = rect.bottom - sepHeight_;
-  } else {
-    strip.bottom = rect.top - sepHeight_;
-  }
-  CUIRect clipped;
-  if (!IntersectRect(&clipped, &strip, &rect)) return CUIRect(0, 0, 0, 0);
-  return clipped;
+  return separator_.IsDragging();
 }
 
 }  // namespace Nimbo

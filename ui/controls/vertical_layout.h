@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/controls/container.h"
+#include "ui/controls/layout_separator.h"
 
 namespace Nimbo {
 
@@ -35,16 +36,7 @@ class CVerticalLayoutUI : public CContainerUI {
   bool IsDraggingSeparator() const;
 
  private:
-  static constexpr UINT kDragging = 0x40;
-  // The separator strip of the layout when it has the rectangle `rect`.
-  CUIRect SeparatorStrip(const RECT& rect) const;
-  void DragTo(POINT point);
-
-  int sepHeight_ = 0;
-  UINT dragState_ = 0;
-  POINT lastMouse_{0, 0};
-  CUIRect dragRect_{0, 0, 0, 0};
-  bool sepImmediate_ = false;
+  CLayoutSeparator separator_;
 };
 
 }  // namespace Nimbo
