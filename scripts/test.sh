@@ -77,14 +77,8 @@ echo "== every test and fuzz corpus under AddressSanitizer and UndefinedBehavior
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan-suppressions.txt
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
-# A desktop test left out here (it runs in the plain pass): now and then the drop shadow's
-# window keeps a size or place the window manager reported before the shadow's own
-# request (1 x 1 when first shown, the screen's corner after a restore), a fault of the
-# gtk backend's bounds reports, not of timing in the test.
-known_faults='^SkinnedDesktopTest\.DragsResizesMaximisesAndKeepsItsShadowBehindIt$'
 (cd build/sanitize && \
-  "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600 \
-    -E "$known_faults")
+  "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 echo "== worker-thread tests under ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt

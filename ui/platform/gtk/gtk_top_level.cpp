@@ -107,6 +107,10 @@ void GtkTopLevel::SetBounds(const RECT& screenBounds) {
   // The shared code echoes a report back while it takes it in; the window is there.
   if (reporting_ && screenBounds == reported_) return;
   bounds_ = screenBounds;
+  RequestBounds();
+}
+
+void GtkTopLevel::RequestBounds() {
   gtk_window_move(Window(), bounds_.left, bounds_.top);
   gtk_window_resize(Window(), std::max(1, WidthOf(bounds_)), std::max(1, HeightOf(bounds_)));
 }
@@ -313,6 +317,15 @@ void GtkTopLevel::ReportBounds(int width, int height) {
   gdk_window_get_origin(native, &x, &y);
   const RECT bounds{x, y, x + width, y + height};
   if (bounds == reported_) return;
+  // Only its owner moves a click-through layer, so the request stands. A report that
+  // differs predates the request (a size before a resize), or the window manager placed
+  // the layer on mapping: taking it would let a later request that keeps one side make it
+  // real, so the request is made again instead, once for each place reported.
+  if (IsClickThrough() && bounds != bounds_) {
+    reported_ = bounds;
+    RequestBounds();
+    return;
+  }
   reported_ = bounds;
   bounds_ = bounds;
   reporting_ = true;

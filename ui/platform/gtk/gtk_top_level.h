@@ -62,6 +62,8 @@ class GtkTopLevel {
   bool IsLayered() const;
   bool IsClickThrough() const;
   void ApplyVisual();
+  // Asks the window manager for bounds_.
+  void RequestBounds();
   void ApplyInputShape();
   void ApplyVisibility(bool activate);
   // The native child window whose widget contains `widget`, or null.
