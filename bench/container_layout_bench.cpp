@@ -2,8 +2,7 @@
 // (with paddings, a fixed-width cell and adjustable cells), for 1,000, 10,000 and 40,000
 // controls. The work per control is constant, so t(10k)/t(1k) should stay near 10; what
 // the time per control still gains with size comes from the caches. A plain control
-// is about 360 bytes (texts, observers and custom attributes live out of line), a row
-// about 1 KB.
+// is 360 bytes and a row 528 (texts, observers and custom attributes live out of line).
 #include <benchmark/benchmark.h>
 
 #include <memory>

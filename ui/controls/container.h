@@ -160,8 +160,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   int scrollStepSize_ = 0;
   CScrollBarUI* vScrollBar_ = nullptr;
   CScrollBarUI* hScrollBar_ = nullptr;
-  CUIString vScrollBarStyle_;
-  CUIString hScrollBarStyle_;
+  CLazyUIString vScrollBarStyle_;
+  CLazyUIString hScrollBarStyle_;
 };
 
 // `value` clamped to [low, high], the upper limit winning when they cross.

@@ -66,10 +66,12 @@ std::string DescriptionOf(const LOGFONTW& logFont) {
     if (std::abs(candidate.weight - weight) < std::abs(nearest->weight - weight))
       nearest = &candidate;
   }
-  if (nearest->name) description += std::string(" ") + nearest->name;
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+  // concatenated temporary here.
+  if (nearest->name) description.append(" ").append(nearest->name);
   if (logFont.lfItalic) description += " Italic";
   const int pixels = logFont.lfHeight == 0 ? kGuiPixelSize : std::abs(logFont.lfHeight);
-  description += " " + std::to_string(pixels) + "px";
+  description.append(" ").append(std::to_string(pixels)).append("px");
   return description;
 }
 
