@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/platform/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_widget_host.h"
 #include "ui/platform/native_browser.h"
 #include "ui/platform/text_encoding.h"
@@ -15,12 +16,6 @@ namespace Nimbo {
 namespace {
 
 constexpr char kBrowserKey[] = "nimbo-native-browser";
-
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 class WebKitBrowser;
 
@@ -35,9 +30,10 @@ WebKitBrowser* BrowserOf(WebKitWebView* view) {
 // last, and the destructor cuts every handler and scheme request off the view.
 class WebKitBrowser final : public NativeBrowser {
  public:
-  WebKitBrowser(NativeBrowserClient& client, WebKitWebView* view,
+  WebKitBrowser(NativeBrowserClient& client, GObjectPtr<WebKitWebView> held,
                 GObjectPtr<WebKitUserContentManager> content)
-      : client_(client), view_(view), content_(std::move(content)) {
+      : client_(client), view_(std::move(held)), content_(std::move(content)) {
+    WebKitWebView* view = view_.get();
     g_object_set_data(G_OBJECT(view), kBrowserKey, this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -106,7 +102,7 @@ class WebKitBrowser final : public NativeBrowser {
     const std::wstring url =
         Utf8ToWide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
     // The decision outlives this browser if the client destroys it.
-    GObjectPtr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)));
+    const auto held = GObjectPtr<WebKitPolicyDecision>::Share(decision);
     auto& client = static_cast<WebKitBrowser*>(self)->client_;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
@@ -184,7 +180,7 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   WebKitBrowser* browser = BrowserOf(webkit_download_get_web_view(download));
   if (browser == nullptr) return;
   // The client may destroy the browser; the download stays ours until decided.
-  GObjectPtr<WebKitDownload> held(WEBKIT_DOWNLOAD(g_object_ref(download)));
+  const auto held = GObjectPtr<WebKitDownload>::Share(download);
   const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
   if (browser->TakeDownload(Utf8ToWide(uri ? uri : ""))) webkit_download_cancel(held.get());
 }
@@ -221,7 +217,7 @@ void OnResRequest(WebKitURISchemeRequest* request, gpointer) {
     if (browser == nullptr || page == nullptr || g_ascii_strncasecmp(page, "res:", 4) != 0) {
       return FinishWithError(request);
     }
-    GObjectPtr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
+    const auto held = GObjectPtr<WebKitURISchemeRequest>::Share(request);
     const std::string answer = WideToUtf8(browser->Answer(call));
     return FinishWithText(held.get(), answer, "text/plain; charset=utf-8");
   }
@@ -247,15 +243,15 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
                                                    const NativeBrowserOptions& options) {
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   WebKitBrowser::AddDocumentStartScript(content.get(), options.documentStartScript);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
-                                            "user-content-manager", content.get(), nullptr));
-  g_object_ref_sink(view);
-  if (!HostGtkWidget(child, GTK_WIDGET(view))) {
-    gtk_widget_destroy(GTK_WIDGET(view));
-    g_object_unref(view);
+  // The new view's floating reference becomes ours.
+  GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(
+      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
+                                     "user-content-manager", content.get(), nullptr))));
+  if (!HostGtkWidget(child, GTK_WIDGET(view.get()))) {
+    gtk_widget_destroy(GTK_WIDGET(view.get()));
     return nullptr;
   }
-  return std::make_unique<WebKitBrowser>(client, view, std::move(content));
+  return std::make_unique<WebKitBrowser>(client, std::move(view), std::move(content));
 }
 
 }  // namespace
