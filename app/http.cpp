@@ -90,6 +90,11 @@ std::optional<std::string> HttpGetText(const std::string& url, std::string* last
   BoundedBody body(limits.maxBodyBytes);
   CurlHandle curl = OpenTransfer(url, limits, AppendToBoundedBody, &body);
   if (!curl || curl_easy_perform(curl.get()) != CURLE_OK) return std::nullopt;
+  // An error page is not the answer asked for: read as one, a failing catalogue would
+  // look like an empty one and the page would offer no retry.
+  long status = 0;
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 400) return std::nullopt;
   curl_header* header = nullptr;
   if (lastModified != nullptr &&
       curl_easy_header(curl.get(), "Last-Modified", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {

@@ -2,9 +2,9 @@
 //
 // Only http and https are spoken, redirects included, and a transfer that starts on https
 // is never redirected to http; TLS peers are always verified against the system's CA
-// store. The HTTP status is not examined: an error page is a body like any other. A
-// transfer that fails part-way (reset, cut short, timed out, over its size limit) gives
-// no body and no file.
+// store. A text transfer answered with an error status (400 and above) gives no body; a
+// file transfer keeps whatever the server sent. A transfer that fails part-way (reset,
+// cut short, timed out, over its size limit) gives no body and no file.
 #pragma once
 
 #include <cstdint>

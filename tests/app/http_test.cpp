@@ -69,15 +69,10 @@ TEST_F(HttpTest, GetTextReportsLastModified) {
   EXPECT_EQ(lastModified, "Sat, 01 Jun 2024 00:00:00 GMT");
 }
 
-TEST_F(HttpTest, GetTextIgnoresTheStatus) {
-  std::optional<std::string> body = HttpGetText(SearchUrl("&fault=error500"), nullptr, 0);
-  ASSERT_TRUE(body);
-  EXPECT_EQ(*body, R"({"code":500,"msg":"internal server error"})");
-}
-
-TEST_F(HttpTest, UnknownFaultsAreRefused) {
-  EXPECT_EQ(HttpGetText(SearchUrl("&fault=bogus"), nullptr, 0),
-            R"({"code":400,"msg":"unknown fault"})");
+// Error answers carry a body (a JSON message here), but it is not the text asked for.
+TEST_F(HttpTest, GetTextGivesNothingForAnErrorStatus) {
+  EXPECT_FALSE(HttpGetText(SearchUrl("&fault=error500"), nullptr, 0)) << "status 500";
+  EXPECT_FALSE(HttpGetText(SearchUrl("&fault=bogus"), nullptr, 0)) << "status 400";
 }
 
 TEST_F(HttpTest, ServerWideFaultSparesTheProbe) {

@@ -186,10 +186,11 @@ TEST_F(PageRequestTest, CountRequestFailures) {
       {Query("&fault=close"), UM_PAGE_ERROR, error},
       {Query("&fault=truncate"), UM_PAGE_ERROR, error},
       {Query("&fault=garbage"), UM_PAGE_READY, noProduct},
-      {Query("&fault=error500"), UM_PAGE_READY, noProduct},
+      {Query("&fault=error500"), UM_PAGE_ERROR, error},
       {Query("&q=nothing-matches-this"), UM_PAGE_READY, noProduct},
-      {"search?app_key=wrong", UM_PAGE_READY, noProduct},
-      {"no_such_list?app_key=" + AppSettings().catalogueAppKey, UM_PAGE_READY, noProduct},
+      // Refused (403) and unknown (404) requests are failures too, not empty catalogues.
+      {"search?app_key=wrong", UM_PAGE_ERROR, error},
+      {"no_such_list?app_key=" + AppSettings().catalogueAppKey, UM_PAGE_ERROR, error},
   };
   for (const Case& c : cases) {
     Received r = Request(c.query, kCountRequest);

@@ -389,9 +389,8 @@ TEST_F(LumoTest, HandsLinksToTheDesktop) {
 
 // 6. A failing catalogue shows the error panel; a click on it asks again.
 TEST_F(LumoTest, RetriesAFailedCatalogueOnAClick) {
-  // The connection closes before the answer's body: no answer at all. (An answer with an
-  // error status is read like any other; its body holds no products.)
-  LumoSession lumo({"--fault", "close", "--fault-count", "1"});
+  // The first answer is a server error; the retry gets the catalogue.
+  LumoSession lumo({"--fault", "error500", "--fault-count", "1"});
   const std::string error = lumo.Start();
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 20000)) << "no catalogue request";
