@@ -2,15 +2,9 @@
 
 #include <cwchar>
 
+#include "ui/controls/attribute_values.h"
+
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 CAnimationTabLayoutUI::CAnimationTabLayoutUI() : CUIAnimation(this) {}
 

@@ -15,6 +15,10 @@ int ClampToInt(long value) {
 
 }  // namespace
 
+bool NameIs(const UIChar* name, const UIChar* expected) {
+  return ::wcscasecmp(name, expected) == 0;
+}
+
 bool ParseBoolValue(const UIChar* value) {
   return value != nullptr && ::wcscasecmp(value, L"true") == 0;
 }

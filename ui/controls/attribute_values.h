@@ -8,6 +8,9 @@
 
 namespace Nimbo {
 
+// Markup names (elements, attributes, interfaces) match in any letter case.
+bool NameIs(const UIChar* name, const UIChar* expected);
+
 // True exactly for "true" in any letter case.
 bool ParseBoolValue(const UIChar* value);
 // A decimal number as far as it goes: no digits give 0; out-of-range values saturate.

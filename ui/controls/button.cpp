@@ -1,7 +1,5 @@
 #include "ui/controls/button.h"
 
-#include <cwchar>
-
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/tab_layout.h"
 #include "ui/platform/win_constants.h"
@@ -12,14 +10,6 @@
 #include "ui/window/paint_manager.h"
 
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 CButtonUI::CButtonUI() {
   textStyle_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER;

@@ -1,18 +1,9 @@
 #include "ui/controls/child_layout.h"
 
-#include <cwchar>
-
 #include "ui/builder/skin_builder.h"
+#include "ui/controls/attribute_values.h"
 
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 CChildLayoutUI::CChildLayoutUI() = default;
 

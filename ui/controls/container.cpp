@@ -15,10 +15,6 @@ namespace Nimbo {
 
 namespace {
 
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
 bool Meets(const RECT& a, const RECT& b) {
   RECT common;
   return IntersectRect(&common, &a, &b) != 0;

@@ -15,10 +15,6 @@ namespace Nimbo {
 
 namespace {
 
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
 bool IsEmptyArea(const RECT& rect) {
   return rect.right <= rect.left || rect.bottom <= rect.top;
 }

@@ -1,7 +1,6 @@
 #include "ui/controls/edit.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 
 #include "ui/controls/attribute_values.h"
@@ -16,10 +15,6 @@
 namespace Nimbo {
 
 namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
 
 constexpr DWORD kSystemColors = 0xFFFFFFFF;
 

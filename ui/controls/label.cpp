@@ -14,10 +14,6 @@ namespace Nimbo {
 
 namespace {
 
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
 bool Contains(const UIChar* value, const UIChar* word) {
   return std::wcsstr(value, word) != nullptr;
 }

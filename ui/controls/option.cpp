@@ -1,7 +1,5 @@
 #include "ui/controls/option.h"
 
-#include <cwchar>
-
 #include "ui/controls/attribute_values.h"
 #include "ui/core/ptr_vector.h"
 #include "ui/platform/window_api.h"
@@ -9,14 +7,6 @@
 #include "ui/window/paint_manager.h"
 
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 COptionUI::COptionUI() = default;
 

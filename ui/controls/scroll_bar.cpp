@@ -1,7 +1,6 @@
 #include "ui/controls/scroll_bar.h"
 
 #include <cstdlib>
-#include <cwchar>
 
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/container.h"
@@ -14,10 +13,6 @@
 namespace Nimbo {
 
 namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
 
 constexpr int kDefaultThickness = 16;
 // Parts without pictures are framed in this colour so a bar works without a skin.

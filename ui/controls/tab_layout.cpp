@@ -1,19 +1,9 @@
 #include "ui/controls/tab_layout.h"
 
-#include <cwchar>
-
 #include "ui/controls/attribute_values.h"
 #include "ui/window/paint_manager.h"
 
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 CTabLayoutUI::CTabLayoutUI() = default;
 

@@ -1,7 +1,6 @@
 #include "ui/controls/tile_layout.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/scroll_bar.h"
@@ -9,10 +8,6 @@
 namespace Nimbo {
 
 namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
 
 // The height a tile may grow to when its row is measured.
 constexpr int kUnboundedHeight = 9999;

@@ -1,20 +1,11 @@
 #include "ui/controls/vertical_layout.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/controls/attribute_values.h"
 #include "ui/controls/scroll_bar.h"
 
 namespace Nimbo {
-
-namespace {
-
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
-}  // namespace
 
 CVerticalLayoutUI::CVerticalLayoutUI()
     : separator_(LayoutAxis::Vertical, *this, pos_, fixedHeight_) {}
