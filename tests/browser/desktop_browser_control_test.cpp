@@ -75,6 +75,17 @@ class DesktopBrowserControlTest : public DesktopTest {
         20000);
   }
 
+  // Shows the page window and waits until its browser control has made its browser.
+  void ShowPageWindow(CWebBrowserUI** browser) {
+    window_ = std::make_unique<PageWindow>();
+    ASSERT_NE(window_->Create(nullptr, kTitle, WS_POPUP | WS_VISIBLE, 0, 100, 100, 500, 360),
+              nullptr);
+    ASSERT_FALSE(WaitForVisible(kTitle).empty());
+    *browser = static_cast<CWebBrowserUI*>(window_->Manager().ControlByName(L"page"));
+    ASSERT_NE(*browser, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return (*browser)->Browser() != nullptr; }));
+  }
+
   std::unique_ptr<PageWindow> window_;
   RecordingHandler handler_;
   EchoObject echo_;
@@ -82,13 +93,8 @@ class DesktopBrowserControlTest : public DesktopTest {
 };
 
 TEST_F(DesktopBrowserControlTest, PageTalksToTheHandlerAndTakesKeys) {
-  window_ = std::make_unique<PageWindow>();
-  ASSERT_NE(window_->Create(nullptr, kTitle, WS_POPUP | WS_VISIBLE, 0, 100, 100, 500, 360),
-            nullptr);
-  ASSERT_FALSE(WaitForVisible(kTitle).empty());
-  auto* browser = static_cast<CWebBrowserUI*>(window_->Manager().ControlByName(L"page"));
-  ASSERT_NE(browser, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return browser->Browser() != nullptr; }));
+  CWebBrowserUI* browser = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPageWindow(&browser));
   RECT host;
   GetWindowRect(browser->HostWindow(), &host);
   EXPECT_EQ(host, (RECT{100, 140, 600, 460}));
@@ -135,13 +141,8 @@ TEST_F(DesktopBrowserControlTest, PageTalksToTheHandlerAndTakesKeys) {
 }
 
 TEST_F(DesktopBrowserControlTest, ErrorsMenusAndDownloadsReachTheHandler) {
-  window_ = std::make_unique<PageWindow>();
-  ASSERT_NE(window_->Create(nullptr, kTitle, WS_POPUP | WS_VISIBLE, 0, 100, 100, 500, 360),
-            nullptr);
-  ASSERT_FALSE(WaitForVisible(kTitle).empty());
-  auto* browser = static_cast<CWebBrowserUI*>(window_->Manager().ControlByName(L"page"));
-  ASSERT_NE(browser, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return browser->Browser() != nullptr; }));
+  CWebBrowserUI* browser = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPageWindow(&browser));
   handler_.external = &echo_;
   browser->InstallEventHandler(&handler_);
   const auto called = [&](const std::wstring& call) {

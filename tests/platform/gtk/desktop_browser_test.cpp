@@ -60,6 +60,15 @@ class DesktopBrowserTest : public DesktopTest {
     DesktopTest::TearDown();
   }
 
+  // A window holding the browser in a child window at `slot`; null when either fails.
+  HWND HostBrowser(RECT slot, const NativeBrowserOptions& options = {}) {
+    HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+    if (window == nullptr) return nullptr;
+    HWND child = Create(L"", slot, WS_CHILD | WS_VISIBLE, 0, window);
+    client_.browser = CreateNativeBrowser(child, client_, options);
+    return client_.browser != nullptr ? window : nullptr;
+  }
+
   std::wstring PageAddress() {
     wchar_t module[1024];
     const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
@@ -70,11 +79,8 @@ class DesktopBrowserTest : public DesktopTest {
 };
 
 TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
-  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  HWND window = HostBrowser(RECT{10, 10, 390, 290}, {L"var marker = 1;"});
   ASSERT_NE(window, nullptr);
-  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
-  client_.browser = CreateNativeBrowser(child, client_, {L"var marker = 1;"});
-  ASSERT_NE(client_.browser, nullptr);
 
   client_.browser->Navigate(PageAddress());
   const std::wstring expected = L"Echo:\u8fde\u8863\u88d9 \"x\":s|Echo:12:n|number";
@@ -89,11 +95,8 @@ TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
 }
 
 TEST_F(DesktopBrowserTest, OnlyResPagesReachTheExternalObject) {
-  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
   ASSERT_NE(window, nullptr);
-  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
-  client_.browser = CreateNativeBrowser(child, client_, {});
-  ASSERT_NE(client_.browser, nullptr);
   client_.browser->Navigate(
       L"data:text/html,<script>document.title='got:'+window.external.Echo('x')</script>");
   EXPECT_TRUE(PumpUntil([&] { return !client_.titles.empty(); }, 20000));
@@ -102,11 +105,8 @@ TEST_F(DesktopBrowserTest, OnlyResPagesReachTheExternalObject) {
 }
 
 TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
-  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
   ASSERT_NE(window, nullptr);
-  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
-  client_.browser = CreateNativeBrowser(child, client_, {});
-  ASSERT_NE(client_.browser, nullptr);
   client_.destroyOnTitle = true;
   client_.browser->Navigate(PageAddress());
   EXPECT_TRUE(PumpUntil([&] { return client_.browser == nullptr; }, 20000));
@@ -116,11 +116,8 @@ TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {
 }
 
 TEST_F(DesktopBrowserTest, HostWindowMayBeDestroyedFromACallback) {
-  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
   ASSERT_NE(window, nullptr);
-  HWND child = Create(L"", RECT{10, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
-  client_.browser = CreateNativeBrowser(child, client_, {});
-  ASSERT_NE(client_.browser, nullptr);
   client_.windowToDestroy = window;
   client_.browser->Navigate(PageAddress());
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 20000));
@@ -132,11 +129,8 @@ TEST_F(DesktopBrowserTest, HostWindowMayBeDestroyedFromACallback) {
 }
 
 TEST_F(DesktopBrowserTest, PointerMovingIntoTheViewLeavesTheSkin) {
-  HWND window = ShowWindowAt(L"browser host", RECT{100, 100, 500, 400});
+  HWND window = HostBrowser(RECT{200, 10, 390, 290});
   ASSERT_NE(window, nullptr);
-  HWND child = Create(L"", RECT{200, 10, 390, 290}, WS_CHILD | WS_VISIBLE, 0, window);
-  client_.browser = CreateNativeBrowser(child, client_, {});
-  ASSERT_NE(client_.browser, nullptr);
   client_.browser->Navigate(PageAddress());
   ASSERT_TRUE(PumpUntil([&] { return !client_.completed.empty(); }, 20000));
   Handle(window, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
