@@ -1,8 +1,8 @@
 // The main window's private messages: outcomes that worker threads post to it.
 #pragma once
 
-#include "ui/platform/win_constants.h"
-#include "ui/platform/win_types.h"
+#include "ui/base/win_constants.h"
+#include "ui/base/win_types.h"
 
 namespace lumo {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/product.h"
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace lumo {
 

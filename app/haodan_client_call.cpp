@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/catalog.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace lumo {
 

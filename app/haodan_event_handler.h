@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/haodan_client_call.h"
-#include "ui/window/web_browser_event_handler.h"
+#include "ui/browser/web_browser_event_handler.h"
 
 namespace lumo {
 

@@ -8,12 +8,12 @@
 #include "app/main_wnd.h"
 #include "app/settings.h"
 #include "app/skin_resources.h"
+#include "ui/base/module_resources.h"
 #include "ui/core/resource_settings.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/gtk/webkit_browser.h"
-#include "ui/platform/module_resources.h"
 #include "ui/platform/window_api.h"
-#include "ui/window/paint_manager.h"
 
 int main() {
   std::unique_ptr<Nimbo::PlatformBackend> backend = Nimbo::CreateGtkBackend();

@@ -4,9 +4,9 @@
 
 #include "app/app_messages.h"
 #include "app/page_scripts.h"
+#include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/module_file.h"
-#include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {

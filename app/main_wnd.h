@@ -10,8 +10,8 @@
 
 #include "app/haodan_event_handler.h"
 #include "app/settings.h"
-#include "ui/window/web_browser.h"
-#include "ui/window/web_browser_event_handler.h"
+#include "ui/browser/web_browser.h"
+#include "ui/browser/web_browser_event_handler.h"
 #include "ui/window/window_impl_base.h"
 
 namespace lumo {

@@ -8,7 +8,7 @@
 #include "app/catalog.h"
 #include "app/http.h"
 #include "app/page_scripts.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/threads.h"
 #include "ui/platform/window_api.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace lumo {
 namespace {

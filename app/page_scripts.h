@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace lumo {
 

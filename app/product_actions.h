@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/product.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace lumo {
 

@@ -1,8 +1,8 @@
 #include "app/skin_resources.h"
 
+#include "ui/base/module_resources.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
-#include "ui/platform/module_resources.h"
 
 namespace lumo {
 

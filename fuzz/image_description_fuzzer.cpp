@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_render_resources.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/canvas.h"
+#include "ui/base/text_encoding.h"
 #include "ui/render/renderer.h"
 
 namespace {

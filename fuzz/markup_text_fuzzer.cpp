@@ -8,9 +8,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_render_resources.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/canvas.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 #include "ui/render/renderer.h"
 
 namespace {

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Checks that the layers keep to themselves:
+# - every quoted include points down the folder order (the table below, also in
+#   README's layout section):
+#   base < core < platform, render < engine < controls < browser < builder < window < app;
+# - the platform's shared code includes nothing of its gtk backend;
 # - only the gtk backend (and its desktop tests) include or are compiled with GTK/WebKit;
-# - of the backend, only its WebKit browser (ui/platform/gtk/webkit_*) sees WebKit;
-# - the base (nimbo_base: types, constants, rectangles, reference holders, text
-#   encodings, module resources, Canvas) includes nothing but itself;
-# - ui/core uses nothing but the base;
-# - ui/render uses nothing but the core and the base: no window, paint-manager or
-#   control code;
-# - ui/platform includes nothing of ui/core, ui/render or app/, and its shared code
-#   nothing of the gtk backend.
-#   scripts/check-layers.sh <build folder with compile_commands.json>
+# - of the backend, only its WebKit browser (ui/platform/gtk/webkit_*) sees WebKit.
+#   scripts/check-layers.sh <build folder with compile_commands.json> [source tree]
+# The source tree (a git work tree, the repository by default) lets a test run the check
+# on a small tree of its own.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:?usage: check-layers.sh <build folder>}
+build=$(realpath -m "${1:?usage: check-layers.sh <build folder> [source tree]}")
+cd "${2:-$(dirname "$0")/..}"
 status=0
 
 fail() {
@@ -25,13 +24,13 @@ toolkit_allowed='^(ui/platform/gtk/|tests/platform/gtk/)'
 # Sources that include toolkit headers.
 while IFS= read -r file; do
   [[ $file =~ $toolkit_allowed ]] || fail "$file includes GTK/GDK/WebKit headers"
-done < <(git ls-files -- '*.cpp' '*.h' | xargs grep -lE '#include <(gtk|gdk|webkit|webkit2|glib|gio)/' || true)
+done < <(git ls-files -- '*.cpp' '*.h' | xargs -r grep -lE '#include <(gtk|gdk|webkit|webkit2|glib|gio)/' || true)
 
 # Sources that include WebKit headers or are compiled with WebKit's include folders.
 webkit_allowed='^ui/platform/gtk/webkit_'
 while IFS= read -r file; do
   [[ $file =~ $webkit_allowed ]] || fail "$file includes WebKit headers"
-done < <(git ls-files -- '*.cpp' '*.h' | xargs grep -lE '#include <(webkit|webkit2|JavaScriptCore|jsc)/' || true)
+done < <(git ls-files -- '*.cpp' '*.h' | xargs -r grep -lE '#include <(webkit|webkit2|JavaScriptCore|jsc)/' || true)
 
 # Sources compiled with the toolkit's include folders.
 [[ -f $build/compile_commands.json ]] || { fail "$build/compile_commands.json is missing"; exit 1; }
@@ -61,22 +60,34 @@ for entry in json.load(open(sys.argv[1])):
 PY
 )
 
-# What each layer may include of the framework and the program. `files` are git
-# pathspecs; every quoted include that does not match `allowed` fails.
-check_includes() {
-  local allowed=$1
-  shift
+# What each folder may include of the framework and the program besides itself, the way
+# a DEPS file does: every quoted include of a file under `folder` must start with one of
+# the folders listed (or the file's own folder).
+layers=(
+  "ui/base:"
+  "ui/core:ui/base"
+  "ui/platform:ui/base ui/core"
+  "ui/render:ui/base ui/core"
+  "ui/engine:ui/base ui/core ui/platform ui/render"
+  "ui/controls:ui/base ui/core ui/platform ui/render ui/engine"
+  "ui/browser:ui/base ui/core ui/platform ui/render ui/engine ui/controls"
+  "ui/builder:ui/base ui/core ui/platform ui/render ui/engine ui/controls ui/browser"
+  "ui/window:ui/base ui/core ui/platform ui/render ui/engine ui/controls ui/browser ui/builder"
+  "app:ui app"
+  "tools:ui app tools"
+)
+for layer in "${layers[@]}"; do
+  folder=${layer%%:*}
+  allowed="$folder/"
+  for below in ${layer#*:}; do allowed+="|$below/"; done
   while IFS= read -r line; do
-    fail "$line"
-  done < <(git ls-files -z -- "$@" | xargs -0 -r grep -nE '#include "(ui|app|tools)/' | grep -vE "#include \"(${allowed})" || true)
-}
-# Font objects are drawing objects like the canvas: the render engine's fonts own one.
-base='ui/platform/(canvas|gdi_fonts|gobject_ptr|module_resources|rect|scoped_ref|text_encoding|win_constants|win_types)\.h'
-check_includes "$base" $(echo ui/platform/{canvas,gdi_fonts,module_resources,text_encoding}.{h,cpp} \
-  ui/platform/{gobject_ptr,rect,scoped_ref,win_constants,win_types}.h)
-check_includes "ui/core/|$base" ui/core
-check_includes "ui/core/|ui/render/|$base" ui/render
-check_includes 'ui/platform/' ui/platform
-check_includes 'ui/platform/(headless/|[^/]+\.h)' ui/platform ':!ui/platform/gtk'
+    fail "upward include: $line"
+  done < <(git ls-files -z -- "$folder" | xargs -0 -r grep -HnE '#include "(ui|app|tools)/' |
+    grep -vE "#include \"(${allowed//./\\.})" || true)
+done
+# The platform's shared code stands on the backend interface, not on the gtk backend.
+while IFS= read -r line; do
+  fail "shared platform code includes the gtk backend: $line"
+done < <(git ls-files -z -- ui/platform ':!ui/platform/gtk' | xargs -0 -r grep -HnE '#include "ui/platform/gtk/' || true)
 
 exit $status

@@ -18,8 +18,8 @@
 #include "app/settings.h"
 #include "tests/app/demo_server_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/headless/headless_backend.h"
-#include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {

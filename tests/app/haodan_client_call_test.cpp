@@ -12,9 +12,9 @@
 #include "app/app_messages.h"
 #include "app/page_scripts.h"
 #include "app/product_actions.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/external_dispatch.h"
 #include "ui/platform/headless/headless_backend.h"
-#include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {

@@ -14,14 +14,14 @@
 #include "app/page_scripts.h"
 #include "app/product_actions.h"
 #include "app/skin_resources.h"
-#include "ui/controls/control.h"
+#include "ui/base/text_encoding.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
 #include "ui/core/skin_files.h"
+#include "ui/engine/control.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/module_file.h"
 #include "ui/platform/native_browser.h"
-#include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {

@@ -17,8 +17,8 @@
 #include "tests/app/demo_server_fixture.h"
 #include "tests/app/page_json_counting.h"
 #include "tools/demo-server/catalogue_query.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/headless/headless_backend.h"
-#include "ui/platform/text_encoding.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {

@@ -11,7 +11,7 @@
 
 #include "app/catalog.h"
 #include "tests/support/temp_folder.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace lumo {
 namespace {

@@ -15,10 +15,10 @@
 #include "app/product_actions.h"
 #include "tests/browser/browser_test_support.h"
 #include "tests/window/window_test_support.h"
+#include "ui/browser/activex.h"
+#include "ui/browser/web_browser.h"
 #include "ui/builder/control_factory.h"
 #include "ui/platform/native_browser.h"
-#include "ui/window/activex.h"
-#include "ui/window/web_browser.h"
 #include "ui/window/window_impl_base.h"
 
 namespace Nimbo::testing {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/browser/web_browser.h"
+#include "ui/browser/web_browser_event_handler.h"
 #include "ui/platform/window_api.h"
-#include "ui/window/web_browser.h"
-#include "ui/window/web_browser_event_handler.h"
 
 namespace Nimbo::testing {
 

@@ -12,8 +12,8 @@
 #include "ui/builder/skin_builder.h"
 #include "ui/builder/tree_interfaces.h"
 #include "ui/controls/container.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/headless/headless_backend.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/builder/control_factory.h"
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "tests/builder/builder_test_support.h"
+#include "ui/base/module_resources.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
-#include "ui/platform/module_resources.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "tests/controls/control_test_support.h"
 #include "tests/render/golden_picture.h"
+#include "ui/base/win_constants.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
-#include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
 

@@ -6,8 +6,8 @@
 
 #include "tests/controls/control_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "ui/builder/child_layout.h"
 #include "ui/controls/animation_tab_layout.h"
-#include "ui/controls/child_layout.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/window_api.h"
 

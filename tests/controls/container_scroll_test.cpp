@@ -10,12 +10,12 @@
 #include "tests/controls/control_test_support.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "ui/base/win_constants.h"
 #include "ui/controls/container.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/vertical_layout.h"
 #include "ui/core/resource_settings.h"
-#include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {

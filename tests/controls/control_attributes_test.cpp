@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/controls/control_test_support.h"
-#include "ui/controls/attribute_values.h"
+#include "ui/core/attribute_values.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/controls/control_test_support.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/temp_folder.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {

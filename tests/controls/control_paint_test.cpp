@@ -10,7 +10,7 @@
 #include "tests/controls/control_test_support.h"
 #include "tests/render/golden_picture.h"
 #include "tests/render/render_test_support.h"
-#include "ui/platform/canvas.h"
+#include "ui/base/canvas.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {

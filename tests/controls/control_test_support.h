@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/headless/headless_backend.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

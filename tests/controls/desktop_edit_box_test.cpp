@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "ui/base/text_encoding.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/edit.h"
-#include "ui/platform/text_encoding.h"
-#include "ui/window/paint_manager.h"
+#include "ui/engine/paint_manager.h"
 
 namespace Nimbo::testing {
 namespace {

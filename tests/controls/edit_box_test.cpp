@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/controls/control_test_support.h"
+#include "ui/base/win_constants.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/container.h"
 #include "ui/controls/edit.h"
-#include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/font_info.h"
 

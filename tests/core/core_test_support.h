@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "ui/base/text_encoding.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "tests/core/core_test_support.h"
+#include "ui/base/module_resources.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
 #include "ui/core/skin_files.h"
 #include "ui/core/xml.h"
-#include "ui/platform/module_resources.h"
 
 namespace Nimbo {
 namespace {

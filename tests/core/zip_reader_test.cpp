@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/core/core_test_support.h"
-#include "ui/platform/module_resources.h"
+#include "ui/base/module_resources.h"
 
 namespace Nimbo {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
-#include "ui/platform/gdi_fonts.h"
+#include "ui/base/gdi_fonts.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/private_fonts.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo::testing {
 namespace {

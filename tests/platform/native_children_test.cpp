@@ -1,7 +1,7 @@
 // The built-in "Edit" and "tooltips_class32" classes and host slots, on the headless
 // backend's native widgets.
 #include "tests/platform/headless_fixture.h"
-#include "ui/platform/gdi_fonts.h"
+#include "ui/base/gdi_fonts.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/platform/canvas.h"
+#include "ui/base/canvas.h"
 
 namespace Nimbo::testing {
 

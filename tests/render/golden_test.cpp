@@ -3,7 +3,7 @@
 
 #include "tests/render/golden_picture.h"
 #include "tests/render/render_test_support.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/canvas.h"
+#include "ui/base/canvas.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo::testing {

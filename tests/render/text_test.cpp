@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/render/render_test_support.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/support/recording_windows.h"
 
-#include "ui/platform/rect.h"
+#include "ui/base/rect.h"
 
 namespace Nimbo::testing {
 

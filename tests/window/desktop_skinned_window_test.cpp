@@ -15,7 +15,7 @@
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/window_test_support.h"
-#include "ui/platform/scoped_ref.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/window/window_impl_base.h"
 
 namespace Nimbo::testing {

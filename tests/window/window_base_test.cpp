@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/window/window_test_support.h"
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
 #include "ui/window/window_impl_base.h"

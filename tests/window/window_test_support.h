@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

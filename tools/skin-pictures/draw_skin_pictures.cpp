@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/platform/scoped_ref.h"
+#include "ui/base/scoped_ref.h"
 
 namespace {
 

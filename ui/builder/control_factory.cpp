@@ -1,10 +1,11 @@
 #include "ui/builder/control_factory.h"
 
+#include "ui/browser/activex.h"
+#include "ui/browser/web_browser.h"
+#include "ui/builder/child_layout.h"
 #include "ui/controls/animation_tab_layout.h"
 #include "ui/controls/button.h"
-#include "ui/controls/child_layout.h"
 #include "ui/controls/container.h"
-#include "ui/controls/control.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
@@ -14,8 +15,7 @@
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
-#include "ui/window/activex.h"
-#include "ui/window/web_browser.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

@@ -2,15 +2,15 @@
 
 #include <cwchar>
 
+#include "ui/base/module_resources.h"
 #include "ui/builder/control_factory.h"
 #include "ui/builder/tree_interfaces.h"
-#include "ui/controls/attribute_values.h"
 #include "ui/controls/container.h"
-#include "ui/controls/control.h"
+#include "ui/core/attribute_values.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
-#include "ui/platform/module_resources.h"
-#include "ui/window/paint_manager.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
 
 namespace Nimbo {
 

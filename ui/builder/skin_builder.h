@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
 #include "ui/core/xml.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "ui/controls/attribute_values.h"
+#include "ui/core/attribute_values.h"
 
 namespace Nimbo {
 

@@ -1,13 +1,13 @@
 #include "ui/controls/button.h"
 
-#include "ui/controls/attribute_values.h"
+#include "ui/base/win_constants.h"
 #include "ui/controls/tab_layout.h"
-#include "ui/platform/win_constants.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/image_description.h"
 #include "ui/render/image_info.h"
 #include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

@@ -2,14 +2,14 @@
 
 #include <cwchar>
 
-#include "ui/controls/attribute_values.h"
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
 #include "ui/controls/scroll_bar.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/win_constants.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/clip_scope.h"
 #include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

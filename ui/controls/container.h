@@ -4,8 +4,8 @@
 // from it and only place the children differently.
 #pragma once
 
-#include "ui/controls/control.h"
 #include "ui/core/ptr_vector.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/controls/attribute_values.h"
+#include "ui/base/canvas.h"
+#include "ui/base/gdi_fonts.h"
+#include "ui/core/attribute_values.h"
 #include "ui/core/resource_index.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/gdi_fonts.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/font_info.h"
 #include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

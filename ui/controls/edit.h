@@ -4,9 +4,9 @@
 // input methods are the system's, and every change comes back as "textchanged".
 #pragma once
 
+#include "ui/base/win_constants.h"
 #include "ui/controls/label.h"
-#include "ui/platform/win_constants.h"
-#include "ui/window/window_wnd.h"
+#include "ui/engine/window_wnd.h"
 
 namespace Nimbo {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/controls/attribute_values.h"
 #include "ui/controls/scroll_bar.h"
+#include "ui/core/attribute_values.h"
 
 namespace Nimbo {
 

@@ -2,13 +2,13 @@
 
 #include <cwchar>
 
-#include "ui/controls/attribute_values.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/dpi_scale.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/render/font_info.h"
 #include "ui/render/renderer.h"
-#include "ui/window/dpi_scale.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

@@ -2,7 +2,7 @@
 // inline markup; it can size its own width to the text. CTextUI builds on it.
 #pragma once
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

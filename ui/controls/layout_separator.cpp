@@ -1,10 +1,10 @@
 #include "ui/controls/layout_separator.h"
 
-#include "ui/controls/control.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

@@ -3,9 +3,9 @@
 // and its overlay painting, and lends it the two fields a drag changes.
 #pragma once
 
+#include "ui/base/win_types.h"
 #include "ui/core/geometry.h"
-#include "ui/platform/win_types.h"
-#include "ui/window/ui_event.h"
+#include "ui/engine/ui_event.h"
 
 namespace Nimbo {
 

@@ -1,10 +1,10 @@
 #include "ui/controls/option.h"
 
-#include "ui/controls/attribute_values.h"
+#include "ui/core/attribute_values.h"
 #include "ui/core/ptr_vector.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

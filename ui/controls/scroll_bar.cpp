@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "ui/controls/attribute_values.h"
+#include "ui/base/canvas.h"
 #include "ui/controls/container.h"
-#include "ui/platform/canvas.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/dpi_scale.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
-#include "ui/window/dpi_scale.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

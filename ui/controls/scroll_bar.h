@@ -3,7 +3,7 @@
 // by a container scrolls that container; a bar without an owner keeps its own position.
 #pragma once
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

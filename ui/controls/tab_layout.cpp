@@ -1,7 +1,7 @@
 #include "ui/controls/tab_layout.h"
 
-#include "ui/controls/attribute_values.h"
-#include "ui/window/paint_manager.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/paint_manager.h"
 
 namespace Nimbo {
 

@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
+#include "ui/engine/dpi_scale.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
-#include "ui/window/dpi_scale.h"
-#include "ui/window/paint_manager.h"
 
 namespace Nimbo {
 

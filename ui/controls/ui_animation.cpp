@@ -1,7 +1,7 @@
 #include "ui/controls/ui_animation.h"
 
-#include "ui/controls/control.h"
-#include "ui/window/paint_manager.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
 
 namespace Nimbo {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "ui/platform/rect.h"
-#include "ui/platform/win_types.h"
+#include "ui/base/rect.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

@@ -2,10 +2,10 @@
 // index document ("res.xml"), so that markup can name images and layouts by id.
 #pragma once
 
+#include "ui/base/module_resources.h"
 #include "ui/core/string_ptr_map.h"
 #include "ui/core/ui_string.h"
 #include "ui/core/xml.h"
-#include "ui/platform/module_resources.h"
 
 namespace Nimbo {
 

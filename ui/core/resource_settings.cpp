@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "ui/base/text_encoding.h"
 #include "ui/core/skin_files.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 namespace {

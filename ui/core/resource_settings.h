@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/base/module_resources.h"
 #include "ui/core/ui_string.h"
 #include "ui/core/zip_reader.h"
-#include "ui/platform/module_resources.h"
 
 namespace Nimbo {
 

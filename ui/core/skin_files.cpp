@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <new>
 
+#include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/core/zip_reader.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/base/module_resources.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/module_resources.h"
 
 namespace Nimbo {
 

@@ -6,8 +6,8 @@
 #include <new>
 #include <string_view>
 
+#include "ui/base/text_encoding.h"
 #include "ui/core/skin_files.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 namespace {

@@ -9,7 +9,7 @@
 #include <new>
 #include <string_view>
 
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace Nimbo {
 

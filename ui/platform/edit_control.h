@@ -3,7 +3,7 @@
 // parent through WM_COMMAND).
 #pragma once
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

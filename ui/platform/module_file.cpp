@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/platform/module_resources.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/module_resources.h"
+#include "ui/base/text_encoding.h"
 
 namespace Nimbo {
 

@@ -1,7 +1,7 @@
 // The file of the loaded module: the executable (the only module of this platform).
 #pragma once
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

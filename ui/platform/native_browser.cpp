@@ -4,11 +4,11 @@
 #include <cwctype>
 #include <map>
 
+#include "ui/base/module_resources.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/module_file.h"
-#include "ui/platform/module_resources.h"
 #include "ui/platform/shell.h"
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

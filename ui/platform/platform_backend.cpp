@@ -4,9 +4,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "ui/base/win_constants.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/platform_internal.h"
-#include "ui/platform/win_constants.h"
 
 namespace Nimbo {
 namespace {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/base/win_types.h"
 #include "ui/platform/drag_drop.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

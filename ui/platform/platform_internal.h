@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/base/rect.h"
 #include "ui/platform/platform_backend.h"
-#include "ui/platform/rect.h"
 #include "ui/platform/window_registry.h"
 
 namespace Nimbo {

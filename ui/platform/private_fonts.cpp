@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 struct Nimbo::FontResourceObject {
   std::string path;

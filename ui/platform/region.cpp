@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/platform/rect.h"
+#include "ui/base/rect.h"
 
 namespace Nimbo {
 

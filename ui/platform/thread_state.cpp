@@ -3,7 +3,7 @@
 #include <chrono>
 #include <unordered_map>
 
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

@@ -2,7 +2,7 @@
 // TTM_TRACKACTIVATE through the backend's native tooltip.
 #pragma once
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

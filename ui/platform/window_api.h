@@ -6,9 +6,9 @@
 // them on that thread.
 #pragma once
 
-#include "ui/platform/canvas.h"
-#include "ui/platform/win_constants.h"
-#include "ui/platform/win_types.h"
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "ui/platform/canvas.h"
+#include "ui/base/canvas.h"
+#include "ui/base/rect.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/edit_control.h"
-#include "ui/platform/rect.h"
 #include "ui/platform/tooltip_control.h"
-#include "ui/platform/win_constants.h"
 
 namespace Nimbo {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/base/scoped_ref.h"
+#include "ui/base/win_types.h"
 #include "ui/platform/platform_backend.h"
 #include "ui/platform/region.h"
-#include "ui/platform/scoped_ref.h"
 #include "ui/platform/thread_state.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

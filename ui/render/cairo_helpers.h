@@ -1,13 +1,13 @@
 // Small conversions between the framework's colours and rectangles and cairo, shared by
-// the render engine's sources. Rectangle arithmetic lives in ui/platform/rect.h.
+// the render engine's sources. Rectangle arithmetic lives in ui/base/rect.h.
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
 
-#include "ui/platform/rect.h"
-#include "ui/platform/win_types.h"
+#include "ui/base/rect.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

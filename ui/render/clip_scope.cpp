@@ -1,6 +1,6 @@
 #include "ui/render/clip_scope.h"
 
-#include "ui/platform/canvas.h"
+#include "ui/base/canvas.h"
 
 namespace Nimbo {
 

@@ -2,7 +2,7 @@
 // narrow a canvas's clip and remember how to undo it.
 #pragma once
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
 #include "ui/render/text_layout.h"
 
 namespace Nimbo {

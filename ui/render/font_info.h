@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/base/gdi_fonts.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/gdi_fonts.h"
-#include "ui/platform/scoped_ref.h"
 
 namespace Nimbo {
 

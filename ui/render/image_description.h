@@ -2,8 +2,8 @@
 // (CRenderer::ParseImageDescription) and drawn many times.
 #pragma once
 
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

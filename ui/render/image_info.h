@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/base/scoped_ref.h"
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/scoped_ref.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

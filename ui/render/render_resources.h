@@ -3,9 +3,9 @@
 // mouse position and how text is to be drawn.
 #pragma once
 
+#include "ui/base/module_resources.h"
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/module_resources.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/base/module_resources.h"
+#include "ui/base/scoped_ref.h"
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/module_resources.h"
-#include "ui/platform/scoped_ref.h"
-#include "ui/platform/win_types.h"
 #include "ui/render/clip_scope.h"
 #include "ui/render/font_info.h"
 #include "ui/render/image_description.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/base/canvas.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/skin_files.h"
-#include "ui/platform/canvas.h"
-#include "ui/platform/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/platform/canvas.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/markup_scanner.h"
 #include "ui/render/renderer.h"

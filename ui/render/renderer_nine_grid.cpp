@@ -1,8 +1,8 @@
 // Nine-grid image drawing: unscaled corners, stretched or tiled edges and middle.
 #include <algorithm>
 
-#include "ui/platform/canvas.h"
-#include "ui/platform/scoped_ref.h"
+#include "ui/base/canvas.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/platform/canvas.h"
-#include "ui/platform/scoped_ref.h"
+#include "ui/base/canvas.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 

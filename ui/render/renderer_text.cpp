@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ui/platform/canvas.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 #include "ui/render/text_layout.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/base/gobject_ptr.h"
+#include "ui/base/scoped_ref.h"
+#include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/gobject_ptr.h"
-#include "ui/platform/scoped_ref.h"
-#include "ui/platform/win_types.h"
 
 namespace Nimbo {
 

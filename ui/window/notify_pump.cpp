@@ -1,6 +1,6 @@
 #include "ui/window/notify_pump.h"
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

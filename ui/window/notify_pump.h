@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "ui/base/win_types.h"
 #include "ui/core/string_ptr_map.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/win_types.h"
-#include "ui/window/ui_event.h"
+#include "ui/engine/ui_event.h"
 
 namespace Nimbo {
 

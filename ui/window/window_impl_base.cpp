@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "ui/controls/control.h"
+#include "ui/engine/control.h"
 
 namespace Nimbo {
 

@@ -6,13 +6,13 @@
 // notifications to handlers by name.
 #pragma once
 
+#include "ui/base/win_types.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/core/ui_string.h"
-#include "ui/platform/win_types.h"
+#include "ui/engine/paint_manager.h"
+#include "ui/engine/ui_event.h"
+#include "ui/engine/window_wnd.h"
 #include "ui/window/notify_pump.h"
-#include "ui/window/paint_manager.h"
-#include "ui/window/ui_event.h"
-#include "ui/window/window_wnd.h"
 
 namespace Nimbo {
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/clipboard.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo::testing {
 namespace {

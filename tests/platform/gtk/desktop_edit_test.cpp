@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/platform/gtk/desktop_fixture.h"
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/gtk_backend.h"
-#include "ui/platform/text_encoding.h"
 
 extern char** environ;
 

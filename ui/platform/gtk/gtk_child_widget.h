@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_platform.h"
 #include "ui/platform/platform_backend.h"
 

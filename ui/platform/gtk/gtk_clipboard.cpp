@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 

@@ -2,8 +2,8 @@
 
 #include <gio/gio.h>
 
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 

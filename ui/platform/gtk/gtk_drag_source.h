@@ -4,8 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/base/gobject_ptr.h"
 #include "ui/platform/drag_drop.h"
-#include "ui/platform/gobject_ptr.h"
 
 namespace Nimbo {
 

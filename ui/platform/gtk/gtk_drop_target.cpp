@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/gtk_input.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ui/platform/win_constants.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 

@@ -4,7 +4,7 @@
 
 #include <gdk/gdk.h>
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/platform/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace Nimbo {
 

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {

@@ -1,5 +1,6 @@
 #include "ui/platform/gtk/gtk_platform.h"
 
+#include "ui/base/win_constants.h"
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/gtk/gtk_desktop.h"
 #include "ui/platform/gtk/gtk_drag_source.h"
@@ -7,7 +8,6 @@
 #include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_native_tooltip.h"
 #include "ui/platform/gtk/gtk_top_level.h"
-#include "ui/platform/win_constants.h"
 
 namespace Nimbo {
 

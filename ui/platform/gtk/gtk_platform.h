@@ -10,7 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_clipboard.h"
 #include "ui/platform/platform_backend.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/rect.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/gtk/gtk_child_widget.h"
 #include "ui/platform/gtk/gtk_input.h"
 #include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_platform.h"
-#include "ui/platform/rect.h"
-#include "ui/platform/text_encoding.h"
-#include "ui/platform/win_constants.h"
 
 namespace Nimbo {
 

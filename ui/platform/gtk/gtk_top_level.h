@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_drop_target.h"
 #include "ui/platform/platform_backend.h"
 

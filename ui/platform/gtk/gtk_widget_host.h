@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "ui/platform/win_types.h"
+#include "ui/base/win_types.h"
 
 namespace Nimbo {
 

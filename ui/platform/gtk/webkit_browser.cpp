@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "ui/platform/gobject_ptr.h"
+#include "ui/base/gobject_ptr.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/gtk_widget_host.h"
 #include "ui/platform/native_browser.h"
-#include "ui/platform/text_encoding.h"
 
 namespace Nimbo {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/base/scoped_ref.h"
 #include "ui/platform/platform_backend.h"
-#include "ui/platform/scoped_ref.h"
 
 namespace Nimbo {
 

@@ -1,0 +1,97 @@
+// CWebBrowserEventHandler: what an application hears from a CWebBrowserUI and how it
+// shapes the page's host. Each hook gets the browser first; override what you need.
+// Hooks that return an HRESULT answer for the browser; their defaults are the ones of a
+// handler that changes nothing (no context menu, no external object).
+#pragma once
+
+#include "ui/base/win_types.h"
+#include "ui/platform/automation.h"
+
+namespace Nimbo {
+
+class CWebBrowserUI;
+
+// How the host wants the page shown (GetHostInfo).
+struct DOCHOSTUIINFO {
+  ULONG cbSize = sizeof(DOCHOSTUIINFO);
+  DWORD dwFlags = 0;
+  DWORD dwDoubleClick = 0;
+  OLECHAR* pchHostCss = nullptr;
+  OLECHAR* pchHostNS = nullptr;
+};
+
+inline constexpr DWORD DOCHOSTUIFLAG_NO3DBORDER = 0x00000004;
+inline constexpr DWORD DOCHOSTUIFLAG_NO3DOUTERBORDER = 0x00200000;
+
+// ShowContextMenu's menu id for the page's ordinary menu.
+inline constexpr DWORD CONTEXT_MENU_DEFAULT = 0;
+
+class CWebBrowserEventHandler {
+ public:
+  CWebBrowserEventHandler() = default;
+  virtual ~CWebBrowserEventHandler() = default;
+
+  // ---- Navigation events ---------------------------------------------------------------
+  // `frame` is null: no frame objects exist here. Completion and errors are the main
+  // frame's; BeforeNavigate2 sees every navigation the view asks about. URLs are VT_BSTR
+  // variants; other schemes than http(s), res, about and data go to the desktop's link
+  // opener without reaching the handler.
+
+  // Setting *cancel to VARIANT_TRUE stops the navigation.
+  virtual void BeforeNavigate2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
+                               VARIANT* flags, VARIANT* targetFrame, VARIANT* postData,
+                               VARIANT* headers, VARIANT_BOOL* cancel);
+  // `statusCode` is VT_I4 E_FAIL: the view reports no finer cause. Setting *cancel to
+  // VARIANT_TRUE shows no error page.
+  virtual void NavigateError(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
+                             VARIANT* targetFrame, VARIANT* statusCode, VARIANT_BOOL* cancel);
+  // The new document is arriving.
+  virtual void NavigateComplete2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url);
+  // Never raised.
+  virtual void ProgressChange(CWebBrowserUI* browser, LONG progress, LONG progressMax);
+  // The page asked for a new window. Setting *cancel to VARIANT_TRUE opens nothing;
+  // otherwise the desktop's link opener gets `url`. A dispatch stored in *newWindow is
+  // released unused.
+  virtual void NewWindow3(CWebBrowserUI* browser, IDispatch** newWindow, VARIANT_BOOL* cancel,
+                          DWORD flags, BSTR urlContext, BSTR url);
+  // Never raised.
+  virtual void CommandStateChange(CWebBrowserUI* browser, LONG command, VARIANT_BOOL enabled);
+  virtual void TitleChange(CWebBrowserUI* browser, BSTR title);
+  // The document and its resources finished loading.
+  virtual void DocumentComplete(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url);
+
+  // ---- Document host -------------------------------------------------------------------
+  // Other interfaces than IDispatch are passed as IUnknown; the browser gives null.
+
+  // S_OK: no menu; anything else: the browser's own menu. `point` is in screen pixels.
+  virtual HRESULT ShowContextMenu(CWebBrowserUI* browser, DWORD menuId, POINT* point,
+                                  IUnknown* commandTarget, IDispatch* objectHit);
+  // Asked when the view is created and for every new document.
+  virtual HRESULT GetHostInfo(CWebBrowserUI* browser, DOCHOSTUIINFO* info);
+  virtual HRESULT ShowUI(CWebBrowserUI* browser, DWORD id, IUnknown* activeObject,
+                         IUnknown* commandTarget, IUnknown* frame, IUnknown* documentWindow);
+  virtual HRESULT HideUI(CWebBrowserUI* browser);
+  virtual HRESULT UpdateUI(CWebBrowserUI* browser);
+  virtual HRESULT EnableModeless(CWebBrowserUI* browser, BOOL enable);
+  virtual HRESULT OnDocWindowActivate(CWebBrowserUI* browser, BOOL activate);
+  virtual HRESULT OnFrameWindowActivate(CWebBrowserUI* browser, BOOL activate);
+  virtual HRESULT ResizeBorder(CWebBrowserUI* browser, const RECT* border, IUnknown* window,
+                               BOOL frameWindow);
+  virtual HRESULT TranslateAccelerator(CWebBrowserUI* browser, MSG* message, const GUID* group,
+                                       DWORD commandId);
+  virtual HRESULT GetOptionKeyPath(CWebBrowserUI* browser, LPOLESTR* key, DWORD reserved);
+  virtual HRESULT GetDropTarget(CWebBrowserUI* browser, IUnknown* dropTarget,
+                                IUnknown** replacement);
+  // S_OK with a referenced dispatch in *dispatch gives the page its window.external.
+  virtual HRESULT GetExternal(CWebBrowserUI* browser, IDispatch** dispatch);
+  virtual HRESULT TranslateUrl(CWebBrowserUI* browser, DWORD flags, LPOLESTR url, LPOLESTR* newUrl);
+  virtual HRESULT FilterDataObject(CWebBrowserUI* browser, IUnknown* dataObject,
+                                   IUnknown** replacement);
+  // The page started a download; the address is in `redirect`, the rest is null or 0.
+  // A success answer means the handler took it and the browser drops its own.
+  virtual HRESULT Download(CWebBrowserUI* browser, IUnknown* moniker, IUnknown* bindContext,
+                           DWORD bindVerb, LONG bindFlags, void* bindInfo, LPCOLESTR headers,
+                           LPCOLESTR redirect, UINT codePage);
+};
+
+}  // namespace Nimbo

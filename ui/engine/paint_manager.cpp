@@ -1,0 +1,493 @@
+// CPaintManagerUI: life, binding, the layout pass inside WM_PAINT, double-buffered and
+// layered painting, invalidation, size settings and pictures of the control tree.
+#include "ui/engine/paint_manager.h"
+
+#include <algorithm>
+
+#include "ui/core/resource_settings.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager_tables.h"
+#include "ui/platform/private_fonts.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+namespace {
+
+constexpr DWORD kBlack = 0xFF000000;
+constexpr DWORD kUpdateRectColor = 0xFFDC0000;
+
+CControlUI* CollectPendingLayout(CControlUI* control, void* data) {
+  if (!control->IsLayoutPending()) return nullptr;
+  static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
+  return control;
+}
+
+}  // namespace
+
+CPaintManagerUI::CPaintManagerUI()
+    : tables_(std::make_unique<ResourceTables>()), optionGroups_(83) {
+  SharedResources& shared = Shared();
+  for (int i = 0; i < kColorCount; ++i)
+    colors_[i] = shared.colors[i];
+  CShadowUI::RegisterClassOnce(ResourceSettings::Instance().ModuleInstance());
+}
+
+CPaintManagerUI::~CPaintManagerUI() {
+  for (CControlUI* control : deferredDestroy_)
+    delete control;
+  deferredDestroy_.clear();
+  queuedNotifications_.clear();
+  nameTable_.RemoveAll();
+  CControlUI* root = root_;
+  root_ = nullptr;
+  delete root;
+  ClearWindowTables();
+  DestroyTooltip();
+  for (TimerEntry* timer : timers_)
+    delete timer;
+  timers_.clear();
+  for (HFONTRESOURCE font : privateFonts_)
+    RemoveFontMemResourceEx(font);
+  if (paintDC_) ReleaseDC(paintWindow_, paintDC_);
+  paintDC_ = nullptr;
+  RemoveFromRegistry();
+}
+
+void CPaintManagerUI::ClearWindowTables() {
+  ClearFonts(false);
+  ClearImages(false);
+  ClearStyles(false);
+  ClearDefaultAttributes(false);
+  ClearOptionGroups();
+  StopAllTimers();
+  ClearDrawDescriptions();
+}
+
+// ---- Binding --------------------------------------------------------------------------
+
+bool CPaintManagerUI::AttachWindow(HWND window, const UIChar* name) {
+  nameTable_.Reset(83);
+  ClearWindowTables();
+  name_.Clear();
+  if (name) name_ = name;
+  if (window != paintWindow_) {
+    if (paintDC_) ReleaseDC(paintWindow_, paintDC_);
+    if (paintWindow_ && DropTargetOf(paintWindow_) == &dropTarget_) RevokeDropTarget(paintWindow_);
+    const bool registered = paintWindow_ != nullptr;
+    paintWindow_ = window;
+    paintDC_ = GetDC(window);
+    if (!registered) AddToRegistry();
+  }
+  return EnableDropTarget();
+}
+
+bool CPaintManagerUI::AttachRoot(CControlUI* root) {
+  shadow_.AttachTo(this);
+  SetFocusControl(nullptr);
+  keyControl_ = nullptr;
+  hover_ = nullptr;
+  pressed_ = nullptr;
+  if (root_) {
+    overlayPainters_.clear();
+    DeferDestroy(root_);
+    // The old tree's names would keep the new tree's controls out of the table.
+    nameTable_.RemoveAll();
+  }
+  root_ = root;
+  firstLayout_ = true;
+  layoutPending_ = true;
+  focusNeeded_ = true;
+  return RegisterControlTree(root_, nullptr);
+}
+
+CControlUI* CPaintManagerUI::Root() {
+  return root_;
+}
+
+// ---- Invalidation ---------------------------------------------------------------------
+
+void CPaintManagerUI::InvalidateWindow() {
+  if (!paintWindow_) return;
+  RECT client;
+  GetClientRect(paintWindow_, &client);
+  UnionRect(&pendingUpdate_, &pendingUpdate_, &client);
+  InvalidateRect(paintWindow_, nullptr, 0);
+}
+
+void CPaintManagerUI::InvalidateArea(const RECT& rect) {
+  RECT area = rect;
+  area.left = std::max(area.left, 0);
+  area.top = std::max(area.top, 0);
+  area.right = std::max(area.right, area.left);
+  area.bottom = std::max(area.bottom, area.top);
+  UnionRect(&pendingUpdate_, &pendingUpdate_, &area);
+  if (paintWindow_) InvalidateRect(paintWindow_, &area, 0);
+}
+
+// ---- WM_PAINT -------------------------------------------------------------------------
+
+void CPaintManagerUI::HandlePaint() {
+  if (!root_) {
+    PAINTSTRUCT paint;
+    Canvas* dc = BeginPaint(paintWindow_, &paint);
+    if (dc) CRenderer::FillColor(*dc, paint.rcPaint, kBlack);
+    EndPaint(paintWindow_, &paint);
+    return;
+  }
+
+  RECT client;
+  GetClientRect(paintWindow_, &client);
+  RECT area;
+  if (layered_) {
+    area = pendingUpdate_;
+    offscreenPainting_ = true;
+    if (IsRectEmpty(&area)) {
+      PAINTSTRUCT paint;
+      BeginPaint(paintWindow_, &paint);
+      EndPaint(paintWindow_, &paint);
+      return;
+    }
+    area.right = std::min(area.right, client.right);
+    area.bottom = std::min(area.bottom, client.bottom);
+    pendingUpdate_ = RECT{};
+  } else if (!GetUpdateRect(paintWindow_, &area, 0)) {
+    return;
+  }
+
+  if (focusNeeded_) MoveFocusByTab(true);
+  painting_ = true;
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  bool sizeChanged = false;
+
+  if (layoutPending_) {
+    layoutPending_ = false;
+    if (!IsRectEmpty(&client) && !IsIconic(paintWindow_)) {
+      if (root_->IsLayoutPending()) {
+        offscreen_.reset();
+        background_.reset();
+        root_->SetPos(client, true);
+      } else {
+        foundControls_.clear();
+        root_->FindControl(CollectPendingLayout, &foundControls_,
+                           kFindVisible | kFindUpdateTest | kFindContainerFirst);
+        for (CControlUI* control : foundControls_) {
+          control->SetPos(control->IsFloat() ? control->RelativePos() : control->GetPos(), true);
+        }
+      }
+      sizeChanged = true;
+      if (firstLayout_) {
+        firstLayout_ = false;
+        SendNotification(root_, L"windowinit");
+        if (layered_ && layeredUpdateNeeded_) {
+          InvalidateWindow();
+          painting_ = false;
+          return;
+        }
+        shadow_.Refresh(paintWindow_);
+      }
+    }
+  } else if (layered_ && layeredUpdateNeeded_ && offscreen_) {
+    offscreen_->Flush();
+    std::fill_n(offscreen_->Pixels(),
+                static_cast<size_t>(offscreen_->Stride() / 4) * offscreen_->Height(), 0u);
+    offscreen_->MarkDirty();
+    root_->SetPos(client, true);
+  }
+
+  if (layered_) {
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
+    if ((exStyle & WS_EX_LAYERED) == 0) {
+      SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    }
+    offscreenPainting_ = true;
+    UnionRect(&area, &area, &pendingUpdate_);
+    IntersectRect(&area, &area, &client);
+    pendingUpdate_ = RECT{};
+  }
+
+  if (offscreenPainting_ &&
+      (!offscreen_ || offscreen_->Width() != width || offscreen_->Height() != height)) {
+    offscreen_ = Canvas::CreateOffscreen(std::max(width, 1), std::max(height, 1));
+  }
+
+  PAINTSTRUCT paint;
+  Canvas* dc = BeginPaint(paintWindow_, &paint);
+  // Areas the layout pass invalidated are part of this paint: BeginPaint validates them.
+  if (!layered_) UnionRect(&area, &area, &paint.rcPaint);
+
+  if (offscreenPainting_ && offscreen_) {
+    Canvas& canvas = *offscreen_;
+    cairo_save(canvas.Cairo());
+    if (layered_) {
+      cairo_save(canvas.Cairo());
+      cairo_rectangle(canvas.Cairo(), area.left, area.top, area.right - area.left,
+                      area.bottom - area.top);
+      cairo_set_operator(canvas.Cairo(), CAIRO_OPERATOR_CLEAR);
+      cairo_fill(canvas.Cairo());
+      cairo_restore(canvas.Cairo());
+    }
+    root_->Paint(canvas, area, nullptr);
+    for (size_t i = 0; i < overlayPainters_.size(); ++i)
+      overlayPainters_[i]->PaintOverlay(canvas, area);
+    cairo_restore(canvas.Cairo());
+    if (layered_) {
+      PaintLayered(area, client);
+    } else if (dc) {
+      canvas.Flush();
+      cairo_t* cr = dc->Cairo();
+      cairo_save(cr);
+      cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+      cairo_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, canvas.Surface(), 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      if (showUpdateRect_) {
+        RECT outline = area;
+        CRenderer::DrawRectFrame(*dc, outline, 1, kUpdateRectColor);
+      }
+    }
+  } else if (dc) {
+    cairo_save(dc->Cairo());
+    root_->Paint(*dc, area, nullptr);
+    for (size_t i = 0; i < overlayPainters_.size(); ++i)
+      overlayPainters_[i]->PaintOverlay(*dc, area);
+    cairo_restore(dc->Cairo());
+  }
+
+  EndPaint(paintWindow_, &paint);
+  painting_ = false;
+  layeredUpdateNeeded_ = false;
+  // A focus move put off until after the layout needs a paint of its own: the invalidation
+  // made before this paint began was swallowed by it.
+  if (layoutPending_ || focusNeeded_) InvalidateWindow();
+  if (sizeChanged) SendNotification(root_, L"windowsize", 0, 0, true);
+}
+
+void CPaintManagerUI::PaintLayered(const RECT& area, const RECT& client) {
+  Canvas& canvas = *offscreen_;
+  canvas.Flush();
+  uint32_t* pixels = canvas.Pixels();
+  const int stride = canvas.Stride() / 4;
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (layeredImage_.description.IsEmpty()) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        uint32_t& pixel = pixels[static_cast<size_t>(y) * stride + x];
+        if ((pixel >> 24) == 0 && (pixel & 0x00FFFFFF) != 0) pixel |= 0xFF000000;
+      }
+    }
+  } else {
+    if (!background_ || layeredUpdateNeeded_ || background_->Width() != width ||
+        background_->Height() != height) {
+      background_ = Canvas::CreateOffscreen(std::max(width, 1), std::max(height, 1));
+      if (background_) {
+        CRenderer::DrawImageRecord(*background_, *this, client, client, layeredImage_, client);
+      }
+    }
+    if (background_) {
+      background_->Flush();
+      const uint32_t* alphaPixels = background_->Pixels();
+      const int alphaStride = background_->Stride() / 4;
+      for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+          uint32_t& pixel = pixels[static_cast<size_t>(y) * stride + x];
+          const uint32_t a = alphaPixels[static_cast<size_t>(y) * alphaStride + x] >> 24;
+          const uint32_t r = ((pixel >> 16) & 0xFF) * a / 255;
+          const uint32_t g = ((pixel >> 8) & 0xFF) * a / 255;
+          const uint32_t b = (pixel & 0xFF) * a / 255;
+          pixel = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+      }
+    }
+  }
+  canvas.MarkDirty();
+  RECT window;
+  GetWindowRect(paintWindow_, &window);
+  const POINT destination{window.left, window.top};
+  const SIZE size{width, height};
+  const POINT origin{0, 0};
+  BLENDFUNCTION blend;
+  blend.BlendOp = AC_SRC_OVER;
+  blend.SourceConstantAlpha = opacity_;
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  UpdateLayeredWindow(paintWindow_, &destination, &size, &canvas, &origin, 0, &blend, ULW_ALPHA);
+}
+
+void CPaintManagerUI::HandlePrintClient(WPARAM wParam, LPARAM lParam) {
+  auto* dc = reinterpret_cast<Canvas*>(wParam);
+  if (!root_ || !dc) return;
+  RECT client;
+  GetClientRect(paintWindow_, &client);
+  cairo_save(dc->Cairo());
+  root_->Paint(*dc, client, nullptr);
+  if (lParam & PRF_CHILDREN) {
+    for (HWND child = GetWindow(paintWindow_, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT place;
+      GetWindowRect(child, &place);
+      POINT origin{place.left, place.top};
+      ScreenToClient(paintWindow_, &origin);
+      cairo_save(dc->Cairo());
+      cairo_translate(dc->Cairo(), origin.x, origin.y);
+      SendMessageW(child, WM_PRINT, wParam, lParam | PRF_NONCLIENT);
+      cairo_restore(dc->Cairo());
+    }
+  }
+  cairo_restore(dc->Cairo());
+}
+
+// ---- Pictures of the tree -------------------------------------------------------------
+
+std::unique_ptr<Canvas> CPaintManagerUI::RenderToBitmap(const RECT& rect, CControlUI* stop,
+                                                        DWORD filterColor) {
+  if (!root_) return nullptr;
+  return RenderControlToBitmap(root_, rect, filterColor, stop);
+}
+
+std::unique_ptr<Canvas> CPaintManagerUI::RenderControlToBitmap(CControlUI* control,
+                                                               const RECT& rect, DWORD filterColor,
+                                                               CControlUI* stop) {
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (!control || width <= 0 || height <= 0) return nullptr;
+  auto picture = Canvas::CreateOffscreen(width, height);
+  if (!picture) return nullptr;
+  cairo_save(picture->Cairo());
+  cairo_translate(picture->Cairo(), -rect.left, -rect.top);
+  control->Paint(*picture, rect, stop);
+  cairo_restore(picture->Cairo());
+  if ((filterColor >> 24) != 0) {
+    CRenderer::FillColor(*picture, RECT{0, 0, width, height}, filterColor);
+  }
+  picture->Flush();
+  return picture;
+}
+
+// ---- Size settings and transparency ---------------------------------------------------
+
+void CPaintManagerUI::SetInitialSize(int cx, int cy) {
+  initialSize_ = SIZE{cx, cy};
+  if (!root_ && paintWindow_) {
+    SetWindowPos(paintWindow_, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CPaintManagerUI::SetMinTrackSize(int cx, int cy) {
+  minTrackSize_ = SIZE{cx, cy};
+}
+
+void CPaintManagerUI::SetMaxTrackSize(int cx, int cy) {
+  maxTrackSize_ = SIZE{cx, cy};
+}
+
+void CPaintManagerUI::SetWindowAlpha(BYTE alpha) {
+  opacity_ = alpha;
+  if (!paintWindow_ || !IsCompositorAvailable()) return;
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
+  if ((exStyle & WS_EX_LAYERED) == 0) {
+    SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  }
+  SetLayeredWindowAttributes(paintWindow_, 0, alpha, LWA_ALPHA);
+}
+
+void CPaintManagerUI::SetLayeredMode(bool on) {
+  if (!paintWindow_ || on == layered_) return;
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_STYLE));
+  if (style & WS_CHILD) return;
+  // Without a compositor per-pixel alpha cannot show: painting stays opaque.
+  if (on && !IsCompositorAvailable()) return;
+  layered_ = on;
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
+  if (on && (exStyle & WS_EX_LAYERED) == 0) {
+    SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  }
+  if (root_) root_->RequestLayout();
+  InvalidateWindow();
+}
+
+void CPaintManagerUI::SetLayeredOpacity(BYTE alpha) {
+  opacity_ = alpha;
+  layeredUpdateNeeded_ = true;
+  InvalidateWindow();
+}
+
+void CPaintManagerUI::SetLayeredImage(const UIChar* description) {
+  CRenderer::ParseImageDescription(layeredImage_, description, nullptr);
+  // Loaded at once, so the first layered paint finds it cached.
+  if (!layeredImage_.imageName.IsEmpty()) {
+    ImageByNameOrLoad(layeredImage_.imageName.Data(),
+                      layeredImage_.resType.IsEmpty() ? nullptr : layeredImage_.resType.Data(),
+                      layeredImage_.mask, false, nullptr);
+  }
+  layeredUpdateNeeded_ = true;
+  InvalidateWindow();
+}
+
+void CPaintManagerUI::AddOverlayPainter(CControlUI* control) {
+  overlayPainters_.push_back(control);
+}
+
+void CPaintManagerUI::RemoveOverlayPainter(CControlUI* control) {
+  auto it = std::find(overlayPainters_.begin(), overlayPainters_.end(), control);
+  if (it != overlayPainters_.end()) overlayPainters_.erase(it);
+}
+
+DpiScale* CPaintManagerUI::DpiScaleHelper() {
+  if (!dpiScale_) dpiScale_ = std::make_unique<DpiScale>();
+  return dpiScale_.get();
+}
+
+// ---- Drag and drop --------------------------------------------------------------------
+
+void CPaintManagerUI::StartDrag() {
+  ReleaseCapture();
+  if (dragBitmap_) {
+    DragDropBitmap picture;
+    picture.width = dragBitmap_->Width();
+    picture.height = dragBitmap_->Height();
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x)
+        picture.pixels.push_back(dragBitmap_->PixelAt(x, y));
+    }
+    DoDragDrop(paintWindow_, picture, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  }
+  dragPending_ = false;
+}
+
+bool CPaintManagerUI::EnableDropTarget() {
+  if (!paintWindow_) return false;
+  if (DropTargetOf(paintWindow_) == &dropTarget_) return true;
+  return ::Nimbo::EnableDropTarget(paintWindow_, &dropTarget_) != 0;
+}
+
+bool CPaintManagerUI::HandleDrop(const DropData& data) {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(paintWindow_, &cursor);
+  SendMessageW(paintWindow_, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
+  DragDropBitmap picture = data.bitmap;
+  if (picture.IsEmpty() && !data.files.empty()) {
+    if (auto image = CRenderer::DecodeImage(data.files.front().c_str(), nullptr, 0)) {
+      picture.width = image->width;
+      picture.height = image->height;
+      cairo_surface_flush(image->bitmap.get());
+      const auto* bytes = cairo_image_surface_get_data(image->bitmap.get());
+      const int stride = cairo_image_surface_get_stride(image->bitmap.get());
+      for (int y = 0; y < picture.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(bytes + static_cast<size_t>(y) * stride);
+        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+      }
+    }
+  }
+  if (picture.IsEmpty()) return false;
+  SendMessageW(paintWindow_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(&picture));
+  return true;
+}
+
+}  // namespace Nimbo

@@ -1,0 +1,911 @@
+// CPaintManagerUI, input side: window messages to control events, hover and tooltip,
+// capture, focus and Tab, timers, notifications, queue-side filters and the loop.
+#include <algorithm>
+#include <cwctype>
+
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
+#include "ui/platform/window_api.h"
+
+namespace Nimbo {
+namespace {
+
+constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr UINT kWindowTimerIds = 0xF0;
+
+std::vector<CPaintManagerUI*>& Registry() {
+  static std::vector<CPaintManagerUI*> managers;
+  return managers;
+}
+
+bool KeyDown(int key) {
+  return (static_cast<uint16_t>(GetKeyState(key)) & 0x8000) != 0;
+}
+
+uint16_t CurrentKeyState() {
+  uint16_t bits = 0;
+  if (KeyDown(VK_CONTROL)) bits |= kKeyStateControl;
+  if (KeyDown(VK_LBUTTON)) bits |= kKeyStateLeftButton;
+  if (KeyDown(VK_RBUTTON)) bits |= kKeyStateRightButton;
+  if (KeyDown(VK_SHIFT)) bits |= kKeyStateShift;
+  if (KeyDown(VK_MENU)) bits |= kKeyStateAlt;
+  return bits;
+}
+
+POINT PointOf(LPARAM lParam) {
+  return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+template <typename T>
+bool RemoveFirst(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+CControlUI* ControlContainingPoint(CControlUI* control, void* data) {
+  const POINT& point = *static_cast<const POINT*>(data);
+  return PtInRect(&control->GetPos(), point) ? control : nullptr;
+}
+
+struct TabSearch {
+  CControlUI* start = nullptr;
+  CControlUI* lastTabStop = nullptr;
+  bool forward = true;
+  bool takeNext = false;
+};
+
+CControlUI* NextTabStop(CControlUI* control, void* data) {
+  auto& search = *static_cast<TabSearch*>(data);
+  if (control == search.start) {
+    if (search.forward) {
+      search.takeNext = true;
+      return nullptr;
+    }
+    return search.lastTabStop;
+  }
+  if ((control->ControlFlags() & kControlFlagTabStop) == 0) return nullptr;
+  search.lastTabStop = control;
+  return (search.takeNext || search.start == nullptr) ? control : nullptr;
+}
+
+struct ShortcutSearch {
+  UIChar character = 0;
+  bool takeNext = false;
+};
+
+CControlUI* ShortcutTarget(CControlUI* control, void* data) {
+  auto& search = *static_cast<ShortcutSearch*>(data);
+  if (!control->IsVisible()) return nullptr;
+  if (static_cast<UIChar>(std::towupper(static_cast<wint_t>(control->GetShortcut()))) ==
+      search.character)
+    search.takeNext = true;
+  const CUIString className = control->ClassName();
+  if (className.Find(L"LabelUI") < 0 && search.takeNext) return control;
+  return nullptr;
+}
+
+CControlUI* NamedControl(CControlUI* control, void* data) {
+  auto& table = *static_cast<CStringPtrMap*>(data);
+  const CUIString name = control->GetName();
+  if (!name.IsEmpty() && !table.Lookup(name.Data(), false)) table.Insert(name.Data(), control);
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {
+  return Registry();
+}
+
+void CPaintManagerUI::AddToRegistry() {
+  Registry().push_back(this);
+}
+
+void CPaintManagerUI::RemoveFromRegistry() {
+  RemoveFirst(Registry(), this);
+}
+
+// ---- Lookup ---------------------------------------------------------------------------
+
+CControlUI* CPaintManagerUI::ControlAtPoint(POINT point) {
+  if (!root_) return nullptr;
+  return root_->FindControl(ControlContainingPoint, &point,
+                            kFindVisible | kFindHitTest | kFindTopFirst);
+}
+
+CControlUI* CPaintManagerUI::ControlByName(const UIChar* name) {
+  if (!name) return nullptr;
+  return static_cast<CControlUI*>(nameTable_.Lookup(name));
+}
+
+bool CPaintManagerUI::RegisterControlTree(CControlUI* control, CControlUI* parent) {
+  if (!control) return false;
+  control->SetManager(this, parent ? parent : control->GetParent(), true);
+  control->FindControl(NamedControl, &nameTable_, 0);
+  return true;
+}
+
+bool CPaintManagerUI::BelongsHere(CControlUI* control) const {
+  return control && control->GetManager() == this;
+}
+
+// ---- Events ---------------------------------------------------------------------------
+
+UIEvent CPaintManagerUI::MakeEvent(UIEventType type, CControlUI* sender) const {
+  UIEvent event;
+  event.type = type;
+  event.sender = sender;
+  event.timestamp = GetTickCount();
+  event.mouse = lastMouse_;
+  return event;
+}
+
+void CPaintManagerUI::StoreClientPoint(LPARAM lParam) {
+  lastMouse_ = PointOf(lParam);
+}
+
+void CPaintManagerUI::StoreScreenPoint(LPARAM lParam) {
+  POINT point = PointOf(lParam);
+  ScreenToClient(paintWindow_, &point);
+  lastMouse_ = point;
+}
+
+void CPaintManagerUI::FocusPaintWindow() {
+  if (!noActivate_) SetFocus(paintWindow_);
+}
+
+bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                                          LRESULT& result) {
+  if (!paintWindow_) return false;
+
+  for (size_t i = 0; i < windowFilters_.size(); ++i) {
+    bool handled = false;
+    const LRESULT answer = windowFilters_[i]->FilterMessage(message, wParam, lParam, handled);
+    if (!handled) continue;
+    result = answer;
+    switch (message) {
+      case WM_CONTEXTMENU:
+      case WM_MOUSEWHEEL:
+        StoreScreenPoint(lParam);
+        break;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+        StoreClientPoint(lParam);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  if (layered_) {
+    switch (message) {
+      case WM_NCCALCSIZE:
+      case WM_NCPAINT:
+        result = 0;
+        return true;
+      case WM_NCACTIVATE:
+        if (!IsIconic(paintWindow_)) {
+          result = wParam == 0;
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  switch (message) {
+    case WM_PAINT:
+      HandlePaint();
+      return true;
+    case WM_PRINTCLIENT:
+      HandlePrintClient(wParam, lParam);
+      return false;
+    case WM_SIZE:
+      if (focus_) {
+        UIEvent event = MakeEvent(UIEventType::WindowSize, focus_);
+        event.mouse = POINT{};
+        focus_->DispatchEvent(event);
+      }
+      if (root_) root_->RequestLayout();
+      return true;
+    case WM_SETFOCUS:
+      if (focus_) {
+        UIEvent event = MakeEvent(UIEventType::FocusGained, focus_);
+        event.wParam = wParam;
+        event.lParam = lParam;
+        focus_->DispatchEvent(event);
+      }
+      return false;
+    case WM_CLOSE: {
+      UIEvent event = MakeEvent(UIEventType::MouseLeave, nullptr);
+      event.keyState = CurrentKeyState();
+      if (hover_) {
+        event.type = UIEventType::MouseLeave;
+        event.sender = hover_;
+        hover_->DispatchEvent(event);
+      }
+      if (pressed_) {
+        event.type = UIEventType::ButtonUp;
+        event.sender = pressed_;
+        pressed_->DispatchEvent(event);
+      }
+      SetFocusControl(nullptr);
+      const HWND owner = GetWindow(paintWindow_, GW_OWNER);
+      if (GetActiveWindow() == paintWindow_ && owner) SetFocus(owner);
+      DestroyTooltip();
+      return false;
+    }
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_SETCURSOR: {
+      if (!root_ || LOWORD(lParam) != HTCLIENT) return false;
+      if (captured_) return true;
+      POINT point;
+      GetCursorPos(&point);
+      ScreenToClient(paintWindow_, &point);
+      CControlUI* control = ControlAtPoint(point);
+      if (!control || (control->ControlFlags() & kControlFlagSetCursor) == 0) return false;
+      UIEvent event = MakeEvent(UIEventType::CursorRequest, control);
+      event.mouse = point;
+      event.wParam = wParam;
+      event.lParam = lParam;
+      event.keyState = CurrentKeyState();
+      control->DispatchEvent(event);
+      return true;
+    }
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      if (!info) return false;
+      if (minTrackSize_.cx > 0) info->ptMinTrackSize.x = minTrackSize_.cx;
+      if (minTrackSize_.cy > 0) info->ptMinTrackSize.y = minTrackSize_.cy;
+      if (maxTrackSize_.cx > 0) {
+        info->ptMaxTrackSize.x = maxTrackSize_.cx;
+        info->ptMaxSize.x = maxTrackSize_.cx;
+      }
+      if (maxTrackSize_.cy > 0) {
+        info->ptMaxTrackSize.y = maxTrackSize_.cy;
+        info->ptMaxSize.y = maxTrackSize_.cy;
+      }
+      return false;
+    }
+    case WM_NOTIFY:
+      if (lParam != 0) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        result = SendMessageW(header->hwndFrom, OCM_NOTIFY, wParam, lParam);
+      }
+      return true;
+    case WM_COMMAND:
+      if (lParam == 0) return false;
+      result = SendMessageW(reinterpret_cast<HWND>(lParam), OCM_COMMAND, wParam, lParam);
+      return result != 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (lParam == 0) return false;
+      result = SendMessageW(reinterpret_cast<HWND>(lParam), message + 0x2000, wParam, lParam);
+      return result != 0;
+    case WM_KEYDOWN:
+      if (root_ && focus_) {
+        UIEvent event = MakeEvent(UIEventType::KeyDown, focus_);
+        event.key = LOWORD(wParam);
+        event.keyState = CurrentKeyState();
+        event.wParam = wParam;
+        event.lParam = lParam;
+        keyControl_ = focus_;
+        focus_->DispatchEvent(event);
+      }
+      return false;
+    case WM_KEYUP:
+      if (root_ && keyControl_) {
+        UIEvent event = MakeEvent(UIEventType::KeyUp, keyControl_);
+        event.key = LOWORD(wParam);
+        event.keyState = CurrentKeyState();
+        event.wParam = wParam;
+        event.lParam = lParam;
+        CControlUI* target = keyControl_;
+        keyControl_ = nullptr;
+        target->DispatchEvent(event);
+      }
+      return false;
+    case WM_CHAR:
+      if (root_ && focus_) {
+        UIEvent event = MakeEvent(UIEventType::Char, focus_);
+        event.key = LOWORD(wParam);
+        event.keyState = CurrentKeyState();
+        event.wParam = wParam;
+        event.lParam = lParam;
+        focus_->DispatchEvent(event);
+      }
+      return false;
+    case WM_TIMER:
+      for (TimerEntry* timer : timers_) {
+        if (timer->window != paintWindow_ || timer->windowTimerId != LOWORD(wParam) ||
+            timer->stopped) {
+          continue;
+        }
+        UIEvent event = MakeEvent(UIEventType::Timer, timer->control);
+        event.wParam = timer->id;
+        event.lParam = lParam;
+        event.keyState = CurrentKeyState();
+        timer->control->DispatchEvent(event);
+        break;
+      }
+      return false;
+    case WM_CONTEXTMENU:
+      if (!root_) return false;
+      StoreScreenPoint(lParam);
+      if (pressed_) {
+        ReleaseMouse();
+        CControlUI* target = pressed_;
+        UIEvent event = MakeEvent(UIEventType::ContextMenu, target);
+        event.wParam = wParam;
+        event.keyState = LOWORD(wParam);
+        event.lParam = reinterpret_cast<LPARAM>(target);
+        pressed_ = nullptr;
+        target->DispatchEvent(event);
+      }
+      return false;
+    case WM_MOUSEMOVE:
+      HandleMouseMove(wParam, lParam);
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      HandleButtonPress(message, wParam, lParam);
+      return false;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      HandleButtonRelease(message, wParam, lParam);
+      return false;
+    case WM_MOUSEWHEEL: {
+      if (!root_) return false;
+      StoreScreenPoint(lParam);
+      CControlUI* control = ControlAtPoint(lastMouse_);
+      if (!BelongsHere(control)) return false;
+      UIEvent event = MakeEvent(UIEventType::ScrollWheel, control);
+      event.wParam = GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? 1 : 0;
+      event.lParam = lParam;
+      event.keyState = CurrentKeyState();
+      control->DispatchEvent(event);
+      SendMessageW(paintWindow_, WM_MOUSEMOVE, 0, MAKELPARAM(lastMouse_.x, lastMouse_.y));
+      return false;
+    }
+    case WM_MOUSEHOVER:
+      return HandleMouseHover(wParam, lParam);
+    case WM_MOUSELEAVE:
+      HandleMouseLeave();
+      return false;
+    case kWakeMessage:
+      RunDeferredWork();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CPaintManagerUI::HandleMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (!trackingMouse_) {
+    TRACKMOUSEEVENT request;
+    request.dwFlags = TME_HOVER | TME_LEAVE;
+    request.hwndTrack = paintWindow_;
+    request.dwHoverTime =
+        tooltipWindow_
+            ? static_cast<DWORD>(SendMessageW(tooltipWindow_, TTM_GETDELAYTIME, TTDT_INITIAL, 0))
+            : hoverTime_;
+    TrackMouseEvent(&request);
+    trackingMouse_ = true;
+  }
+  const POINT point = PointOf(lParam);
+  const bool moved = point.x != lastMouse_.x || point.y != lastMouse_.y;
+  lastMouse_ = point;
+  CControlUI* control = ControlAtPoint(point);
+  if (control && !BelongsHere(control)) return;
+  if (moved && dragPending_ && wParam == MK_LBUTTON) {
+    StartDrag();
+    return;
+  }
+  UIEvent event = MakeEvent(UIEventType::MouseMove, nullptr);
+  event.mouse = point;
+  event.wParam = wParam;
+  event.lParam = lParam;
+  event.keyState = CurrentKeyState();
+  CControlUI* newHover = control;
+  if (!captured_) {
+    newHover = ControlAtPoint(point);
+    if (newHover && !BelongsHere(newHover)) return;
+    if (newHover != hover_ && hover_) {
+      event.type = UIEventType::MouseLeave;
+      event.sender = hover_;
+      CControlUI* old = hover_;
+      hover_ = nullptr;
+      old->DispatchEvent(event);
+      HideTooltip();
+    }
+    if (newHover != hover_ && newHover) {
+      event.type = UIEventType::MouseEnter;
+      event.sender = newHover;
+      hover_ = newHover;
+      newHover->DispatchEvent(event);
+    }
+  }
+  CControlUI* target = pressed_ ? pressed_ : newHover;
+  if (target) {
+    event.type = UIEventType::MouseMove;
+    event.sender = target;
+    target->DispatchEvent(event);
+  }
+}
+
+bool CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
+  trackingMouse_ = false;
+  const POINT point = PointOf(lParam);
+  CControlUI* control = ControlAtPoint(point);
+  if (!control) return false;
+  if (hover_) {
+    UIEvent event = MakeEvent(UIEventType::MouseHover, hover_);
+    event.mouse = point;
+    event.wParam = wParam;
+    event.lParam = lParam;
+    event.keyState = CurrentKeyState();
+    hover_->DispatchEvent(event);
+  }
+  toolTipText_ = control->GetToolTip();
+  if (toolTipText_.IsEmpty()) return true;
+  toolInfo_ = TOOLINFOW{};
+  toolInfo_.uFlags = TTF_IDISHWND;
+  toolInfo_.hwnd = paintWindow_;
+  toolInfo_.uId = reinterpret_cast<UINT_PTR>(paintWindow_);
+  toolInfo_.hinst = GetModuleHandle();
+  toolInfo_.lpszText = toolTipText_.Data();
+  toolInfo_.rect = control->GetPos();
+  if (!tooltipWindow_) {
+    tooltipWindow_ =
+        CreateWindowExW(0, L"tooltips_class32", nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, paintWindow_,
+                        nullptr, GetModuleHandle(), nullptr);
+    SendMessageW(tooltipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
+    SendMessageW(tooltipWindow_, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
+  }
+  if (!IsWindowVisible(tooltipWindow_)) {
+    SendMessageW(tooltipWindow_, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
+    SendMessageW(tooltipWindow_, TTM_TRACKACTIVATE, 1, reinterpret_cast<LPARAM>(&toolInfo_));
+  }
+  return true;
+}
+
+void CPaintManagerUI::HideTooltip() {
+  if (tooltipWindow_) {
+    SendMessageW(tooltipWindow_, TTM_TRACKACTIVATE, 0, reinterpret_cast<LPARAM>(&toolInfo_));
+  }
+}
+
+void CPaintManagerUI::DestroyTooltip() {
+  if (!tooltipWindow_) return;
+  const HWND tooltip = tooltipWindow_;
+  tooltipWindow_ = nullptr;
+  DestroyWindow(tooltip);
+}
+
+void CPaintManagerUI::HandleMouseLeave() {
+  HideTooltip();
+  if (trackingMouse_) {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    RECT window;
+    GetWindowRect(paintWindow_, &window);
+    LPARAM point = MAKELPARAM(-1, -1);
+    if (!IsIconic(paintWindow_) && GetActiveWindow() == paintWindow_ && PtInRect(&window, cursor)) {
+      const LRESULT hit =
+          SendMessageW(paintWindow_, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y));
+      if (hit == HTCLIENT) {
+        ScreenToClient(paintWindow_, &cursor);
+        point = MAKELPARAM(cursor.x, cursor.y);
+      }
+    }
+    SendMessageW(paintWindow_, WM_MOUSEMOVE, 0, point);
+  }
+  trackingMouse_ = false;
+}
+
+void CPaintManagerUI::HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam) {
+  FocusPaintWindow();
+  if (!root_) return;
+  StoreClientPoint(lParam);
+  CControlUI* control = ControlAtPoint(lastMouse_);
+  if (!BelongsHere(control)) return;
+  UIEvent event = MakeEvent(UIEventType::ButtonDown, control);
+  event.wParam = wParam;
+  event.lParam = lParam;
+  event.keyState = LOWORD(wParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (control->IsDragEnabled()) {
+        dragPending_ = true;
+        dragBitmap_ = RenderControlToBitmap(control, control->GetPos(), 0);
+      }
+      CaptureMouse();
+      pressed_ = control;
+      control->SetFocus();
+      break;
+    case WM_LBUTTONDBLCLK:
+      event.type = UIEventType::DoubleClick;
+      CaptureMouse();
+      pressed_ = control;
+      break;
+    default:
+      event.type =
+          message == WM_RBUTTONDOWN ? UIEventType::RightButtonDown : UIEventType::MiddleButtonDown;
+      control->SetFocus();
+      CaptureMouse();
+      pressed_ = control;
+      break;
+  }
+  control->DispatchEvent(event);
+}
+
+void CPaintManagerUI::HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam) {
+  StoreClientPoint(lParam);
+  CControlUI* target = nullptr;
+  UIEventType type = UIEventType::ButtonUp;
+  if (message == WM_LBUTTONUP) {
+    if (!pressed_) return;
+    ReleaseMouse();
+    target = pressed_;
+    pressed_ = nullptr;
+  } else {
+    pressed_ = ControlAtPoint(lastMouse_);
+    if (!pressed_) return;
+    ReleaseMouse();
+    target = pressed_;
+    type = message == WM_RBUTTONUP ? UIEventType::RightButtonUp : UIEventType::MiddleButtonUp;
+  }
+  UIEvent event = MakeEvent(type, target);
+  event.wParam = wParam;
+  event.lParam = lParam;
+  event.keyState = LOWORD(wParam);
+  target->DispatchEvent(event);
+}
+
+// ---- Focus and Tab --------------------------------------------------------------------
+
+void CPaintManagerUI::SetFocusControl(CControlUI* control) {
+  if (paintWindow_ && GetFocus() != paintWindow_ && control != focus_) SetFocus(paintWindow_);
+  if (control == focus_) return;
+  if (focus_) {
+    CControlUI* old = focus_;
+    UIEvent event = MakeEvent(UIEventType::FocusLost, control);
+    old->DispatchEvent(event);
+    SendNotification(old, L"killfocus");
+    focus_ = nullptr;
+  }
+  if (!control || !BelongsHere(control) || !control->IsVisible() || !control->IsEnabled()) return;
+  focus_ = control;
+  UIEvent event = MakeEvent(UIEventType::FocusGained, control);
+  control->DispatchEvent(event);
+  SendNotification(control, L"setfocus");
+}
+
+void CPaintManagerUI::RequestInitialFocus(CControlUI* control) {
+  if (paintWindow_) SetFocus(paintWindow_);
+  if (!control) return;
+  if (focus_) {
+    CControlUI* old = focus_;
+    UIEvent event = MakeEvent(UIEventType::FocusLost, control);
+    old->DispatchEvent(event);
+    SendNotification(old, L"killfocus");
+    focus_ = nullptr;
+  }
+  TabSearch search{control, nullptr, false, false};
+  focus_ = root_ ? root_->FindControl(NextTabStop, &search,
+                                      kFindVisible | kFindEnabled | kFindContainerFirst)
+                 : nullptr;
+  focusNeeded_ = true;
+  if (root_) root_->RequestLayout();
+}
+
+bool CPaintManagerUI::MoveFocusByTab(bool forward) {
+  if (layoutPending_ && forward) {
+    focusNeeded_ = true;
+    InvalidateWindow();
+    return true;
+  }
+  if (!root_) {
+    focusNeeded_ = false;
+    return true;
+  }
+  constexpr UINT kFlags = kFindVisible | kFindEnabled | kFindContainerFirst;
+  TabSearch search{focus_, nullptr, forward, false};
+  CControlUI* found = root_->FindControl(NextTabStop, &search, kFlags);
+  if (found) {
+    SetFocusControl(found);
+  } else if (forward) {
+    TabSearch first{nullptr, nullptr, true, false};
+    if (CControlUI* wrap = root_->FindControl(NextTabStop, &first, kFlags)) SetFocusControl(wrap);
+  } else if (search.lastTabStop) {
+    SetFocusControl(search.lastTabStop);
+  }
+  focusNeeded_ = false;
+  return true;
+}
+
+// ---- Timers ---------------------------------------------------------------------------
+
+bool CPaintManagerUI::StartTimer(CControlUI* control, UINT id, UINT elapse) {
+  for (TimerEntry* timer : timers_) {
+    if (timer->control != control || timer->window != paintWindow_ || timer->id != id) continue;
+    if (!timer->stopped) return false;
+    if (SetTimer(paintWindow_, timer->windowTimerId, elapse, nullptr) == 0) return false;
+    timer->stopped = false;
+    return true;
+  }
+  timerCounter_ = (timerCounter_ + 1) % kWindowTimerIds;
+  if (SetTimer(paintWindow_, timerCounter_, elapse, nullptr) == 0) return false;
+  timers_.push_back(new TimerEntry{control, id, paintWindow_, timerCounter_, false});
+  return true;
+}
+
+bool CPaintManagerUI::StopTimer(CControlUI* control, UINT id) {
+  for (TimerEntry* timer : timers_) {
+    if (timer->control != control || timer->window != paintWindow_ || timer->id != id ||
+        timer->stopped) {
+      continue;
+    }
+    if (IsWindow(paintWindow_)) KillTimer(timer->window, timer->windowTimerId);
+    timer->stopped = true;
+    return true;
+  }
+  return false;
+}
+
+void CPaintManagerUI::StopTimersOf(CControlUI* control) {
+  auto it = timers_.begin();
+  while (it != timers_.end()) {
+    TimerEntry* timer = *it;
+    if (timer->control == control && timer->window == paintWindow_) {
+      if (!timer->stopped && IsWindow(paintWindow_)) KillTimer(timer->window, timer->windowTimerId);
+      delete timer;
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CPaintManagerUI::StopAllTimers() {
+  auto it = timers_.begin();
+  while (it != timers_.end()) {
+    TimerEntry* timer = *it;
+    if (timer->window == paintWindow_) {
+      if (!timer->stopped && paintWindow_ && IsWindow(paintWindow_)) {
+        KillTimer(timer->window, timer->windowTimerId);
+      }
+      delete timer;
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- Capture --------------------------------------------------------------------------
+
+void CPaintManagerUI::CaptureMouse() {
+  SetCapture(paintWindow_);
+  captured_ = true;
+}
+
+void CPaintManagerUI::ReleaseMouse() {
+  ReleaseCapture();
+  captured_ = false;
+  dragPending_ = false;
+}
+
+// ---- Receivers and filters ------------------------------------------------------------
+
+bool CPaintManagerUI::AddNotificationReceiver(INotifyUI* receiver) {
+  receivers_.push_back(receiver);
+  return true;
+}
+
+bool CPaintManagerUI::RemoveNotificationReceiver(INotifyUI* receiver) {
+  return RemoveFirst(receivers_, receiver);
+}
+
+bool CPaintManagerUI::AddPreDispatchFilter(IMessageFilterUI* filter) {
+  preDispatchFilters_.push_back(filter);
+  return true;
+}
+
+bool CPaintManagerUI::RemovePreDispatchFilter(IMessageFilterUI* filter) {
+  return RemoveFirst(preDispatchFilters_, filter);
+}
+
+bool CPaintManagerUI::AddWindowMessageFilter(IMessageFilterUI* filter) {
+  windowFilters_.push_back(filter);
+  return true;
+}
+
+bool CPaintManagerUI::RemoveWindowMessageFilter(IMessageFilterUI* filter) {
+  return RemoveFirst(windowFilters_, filter);
+}
+
+bool CPaintManagerUI::AddAcceleratorTranslator(ITranslateAccelerator* translator) {
+  translators_.push_back(translator);
+  return true;
+}
+
+bool CPaintManagerUI::RemoveAcceleratorTranslator(ITranslateAccelerator* translator) {
+  return RemoveFirst(translators_, translator);
+}
+
+// ---- Notifications --------------------------------------------------------------------
+
+void CPaintManagerUI::SendNotification(CControlUI* control, const UIChar* type, WPARAM wParam,
+                                       LPARAM lParam, bool async) {
+  UINotify notify;
+  notify.sender = control;
+  notify.type = type;
+  notify.wParam = wParam;
+  notify.lParam = lParam;
+  SendNotification(notify, async);
+}
+
+void CPaintManagerUI::SendNotification(UINotify& notify, bool async) {
+  notify.mouse = lastMouse_;
+  notify.timestamp = GetTickCount();
+  if (useVirtualWindowNames_ && notify.sender) notify.virtualWnd = notify.sender->GetVirtualWnd();
+  if (async) {
+    queuedNotifications_.push_back(std::make_unique<UINotify>(notify));
+    WakeQueue();
+    return;
+  }
+  DeliverNotification(notify);
+}
+
+void CPaintManagerUI::DeliverNotification(UINotify& notify) {
+  if (notify.sender && !notify.sender->onNotify.IsEmpty()) notify.sender->onNotify.Invoke(notify);
+  // Receivers may remove themselves while being told.
+  const std::vector<INotifyUI*> receivers = receivers_;
+  for (INotifyUI* receiver : receivers)
+    receiver->ReceiveNotification(notify);
+}
+
+void CPaintManagerUI::WakeQueue() {
+  if (wakePosted_ || !paintWindow_) return;
+  wakePosted_ = true;
+  PostMessageW(paintWindow_, kWakeMessage, 0, 0);
+}
+
+void CPaintManagerUI::RunDeferredWork() {
+  std::vector<CControlUI*> doomed;
+  doomed.swap(deferredDestroy_);
+  for (CControlUI* control : doomed)
+    delete control;
+  wakePosted_ = false;
+  while (!queuedNotifications_.empty()) {
+    std::unique_ptr<UINotify> notify = std::move(queuedNotifications_.front());
+    queuedNotifications_.erase(queuedNotifications_.begin());
+    DeliverNotification(*notify);
+  }
+}
+
+// ---- Destruction of controls ----------------------------------------------------------
+
+void CPaintManagerUI::DeferDestroy(CControlUI* control) {
+  if (!control) return;
+  control->SetManager(this, nullptr, false);
+  deferredDestroy_.push_back(control);
+  WakeQueue();
+}
+
+void CPaintManagerUI::ForgetControl(CControlUI* control) {
+  if (!control) return;
+  if (keyControl_ == control) keyControl_ = nullptr;
+  if (hover_ == control) hover_ = nullptr;
+  if (pressed_ == control) pressed_ = nullptr;
+  if (focus_ == control) focus_ = nullptr;
+  StopTimersOf(control);
+  const CUIString name = control->GetName();
+  if (!name.IsEmpty() && nameTable_.Lookup(name.Data(), false) == control) {
+    nameTable_.Remove(name.Data());
+  }
+  for (auto& notify : queuedNotifications_) {
+    if (notify->sender == control) notify->sender = nullptr;
+  }
+  RemoveFirst(overlayPainters_, control);
+}
+
+// ---- Queue side -----------------------------------------------------------------------
+
+bool CPaintManagerUI::PreDispatchFilter(UINT message, WPARAM wParam, LPARAM lParam,
+                                        LRESULT& /*result*/) {
+  for (size_t i = 0; i < preDispatchFilters_.size(); ++i) {
+    bool handled = false;
+    preDispatchFilters_[i]->FilterMessage(message, wParam, lParam, handled);
+    if (handled) return true;
+  }
+  switch (message) {
+    case WM_KEYDOWN: {
+      if (wParam != VK_TAB) return false;
+      if (focus_ && focus_->IsVisible() && focus_->IsEnabled()) {
+        const CUIString className = focus_->ClassName();
+        // A rich edit answers its "WantTab" interface while it takes Tab characters.
+        if (className.Find(L"RichEditUI") >= 0 && focus_->QueryInterfaceByName(L"WantTab")) {
+          return false;
+        }
+        if (className.Find(L"WkeWebkitUI") >= 0) return false;
+      }
+      MoveFocusByTab(!KeyDown(VK_SHIFT));
+      return true;
+    }
+    case WM_SYSKEYDOWN:
+      if (focus_) {
+        UIEvent event = MakeEvent(UIEventType::SysKey, focus_);
+        event.key = LOWORD(wParam);
+        event.keyState = CurrentKeyState();
+        focus_->DispatchEvent(event);
+      }
+      return false;
+    case WM_SYSCHAR: {
+      if (!root_) return false;
+      ShortcutSearch search{static_cast<UIChar>(std::towupper(static_cast<wint_t>(wParam))), false};
+      CControlUI* control = root_->FindControl(ShortcutTarget, &search,
+                                               kFindEnabled | kFindTopFirst | kFindContainerFirst);
+      if (!control) return false;
+      control->SetFocus();
+      control->Activate();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CPaintManagerUI::TranslateAcceleratorKeys(MSG* message) {
+  for (size_t i = 0; i < translators_.size(); ++i) {
+    if (translators_[i]->TranslateKeys(message) == 0) return true;
+  }
+  return false;
+}
+
+bool CPaintManagerUI::RouteQueuedMessage(MSG* message) {
+  if (!message) return false;
+  LRESULT result = 0;
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(message->hwnd, GWL_STYLE));
+  if ((style & WS_CHILD) == 0) {
+    for (CPaintManagerUI* manager : Registry()) {
+      if (manager->paintWindow_ != message->hwnd) continue;
+      return manager->TranslateAcceleratorKeys(message) ||
+             manager->PreDispatchFilter(message->message, message->wParam, message->lParam, result);
+    }
+    return false;
+  }
+  const std::vector<CPaintManagerUI*> managers = Registry();
+  for (CPaintManagerUI* manager : managers) {
+    for (HWND window = GetParent(message->hwnd); window; window = GetParent(window)) {
+      if (manager->paintWindow_ != message->hwnd && manager->paintWindow_ != window) continue;
+      if (manager->TranslateAcceleratorKeys(message)) return true;
+      manager->PreDispatchFilter(message->message, message->wParam, message->lParam, result);
+    }
+  }
+  return false;
+}
+
+void CPaintManagerUI::RunMessageLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (RouteQueuedMessage(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace Nimbo

@@ -1,0 +1,445 @@
+// CPaintManagerUI, resources: fonts, images, draw descriptions, default attribute lists,
+// styles, colours and option groups, per window and shared by the process.
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+#include "ui/base/gdi_fonts.h"
+#include "ui/core/skin_files.h"
+#include "ui/engine/control.h"
+#include "ui/engine/paint_manager.h"
+#include "ui/engine/paint_manager_tables.h"
+#include "ui/platform/private_fonts.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+namespace {
+
+constexpr int kTableBuckets = 83;
+constexpr int kMarkupFontId = 30000;
+constexpr int kMaxFaceLength = 31;
+
+struct HslShift {
+  bool used = false;
+  short hue = 180;
+  short saturation = 100;
+  short lightness = 100;
+};
+
+HslShift& Hsl() {
+  static HslShift shift;
+  return shift;
+}
+
+CUIString FontKey(int id) {
+  CUIString key;
+  key.Format(L"%d", id);
+  return key;
+}
+
+template <typename T>
+void DeleteValues(CStringPtrMap& map) {
+  for (int i = 0; const UIChar* key = map.KeyAt(i); ++i) {
+    delete static_cast<T*>(map.Lookup(key, false));
+  }
+  map.RemoveAll();
+}
+
+// Replaces the value under key, deleting the old one; false (and the value deleted) when
+// the table refuses it.
+template <typename T>
+bool Replace(CStringPtrMap& map, const UIChar* key, T* value) {
+  if (auto* old = static_cast<T*>(map.Lookup(key, false))) {
+    map.Remove(key);
+    delete old;
+  }
+  if (!map.Insert(key, value)) {
+    delete value;
+    return false;
+  }
+  return true;
+}
+
+void ApplyHsl(ImageEntry& entry) {
+  const HslShift& shift = Hsl();
+  ImageInfo& image = *entry.image;
+  if (!shift.used || entry.original.empty()) return;
+  cairo_surface_flush(image.bitmap.get());
+  auto* data = cairo_image_surface_get_data(image.bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      row[x] = CRenderer::ShiftColorHsl(entry.original[static_cast<size_t>(y) * image.width + x],
+                                        shift.hue, shift.saturation, shift.lightness);
+    }
+  }
+  cairo_surface_mark_dirty(image.bitmap.get());
+}
+
+void KeepOriginal(ImageEntry& entry) {
+  ImageInfo& image = *entry.image;
+  cairo_surface_flush(image.bitmap.get());
+  const auto* data = cairo_image_surface_get_data(image.bitmap.get());
+  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
+  entry.original.resize(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(&entry.original[static_cast<size_t>(y) * image.width],
+                data + static_cast<size_t>(y) * stride, static_cast<size_t>(image.width) * 4);
+  }
+}
+
+}  // namespace
+
+// ---- Tables ---------------------------------------------------------------------------
+
+CPaintManagerUI::ResourceTables::ResourceTables()
+    : fonts(kTableBuckets),
+      images(kTableBuckets),
+      defaultAttributes(kTableBuckets),
+      styles(kTableBuckets),
+      drawDescriptions(kTableBuckets) {}
+
+CPaintManagerUI::ResourceTables::~ResourceTables() {
+  ClearFonts();
+  ClearImages();
+  ClearDefaultAttributes();
+  ClearStyles();
+  ClearDrawDescriptions();
+}
+
+void CPaintManagerUI::ResourceTables::ClearFonts() {
+  DeleteValues<FontInfo>(fonts);
+}
+
+void CPaintManagerUI::ResourceTables::ClearImages() {
+  DeleteValues<ImageEntry>(images);
+}
+
+void CPaintManagerUI::ResourceTables::ClearDefaultAttributes() {
+  DeleteValues<CUIString>(defaultAttributes);
+}
+
+void CPaintManagerUI::ResourceTables::ClearStyles() {
+  DeleteValues<CUIString>(styles);
+}
+
+void CPaintManagerUI::ResourceTables::ClearDrawDescriptions() {
+  DeleteValues<ImageDescription>(drawDescriptions);
+}
+
+CPaintManagerUI::SharedResources::SharedResources()
+    : colors{0xFFA7A6AA, 0xFF000000, 0xFF0000FF, 0xFFD3215F, 0xFFBAE4FF} {
+  // The stock GUI font's face and size, the character set left to the face.
+  LOGFONTW stock;
+  GetObjectW(GetStockFont(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+  const int size = stock.lfHeight < 0 ? -stock.lfHeight : stock.lfHeight;
+  defaultFont = FontInfo::Create(stock.lfFaceName, size, stock.lfWeight >= 700,
+                                 stock.lfUnderline != 0, stock.lfItalic != 0);
+}
+
+CPaintManagerUI::SharedResources& CPaintManagerUI::Shared() {
+  static SharedResources shared;
+  return shared;
+}
+
+CPaintManagerUI::ResourceTables& CPaintManagerUI::TablesFor(bool shared) {
+  return (shared || forceShared_) ? Shared().tables : *tables_;
+}
+
+// ---- Fonts ----------------------------------------------------------------------------
+
+std::unique_ptr<FontInfo> CPaintManagerUI::MakeFont(const UIChar* face, int size, bool bold,
+                                                    bool underline, bool italic) {
+  CUIString faceName;
+  if (face && *face) {
+    faceName.Assign(face, std::min(kMaxFaceLength, static_cast<int>(std::wcslen(face))));
+  }
+  auto font = FontInfo::Create(faceName.Data(), size, bold, underline, italic,
+                               DpiScaleHelper()->Scale(size));
+  if (!font || !font->description || !font->handle) return nullptr;
+  return font;
+}
+
+void CPaintManagerUI::SetWindowDefaultFont(const UIChar* face, int size, bool bold, bool underline,
+                                           bool italic, bool shared) {
+  std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
+  if (!font) return;
+  std::unique_ptr<FontInfo>& target = shared ? Shared().defaultFont : defaultFont_;
+  // Text being painted may still hold the old default's record.
+  if (target) retiredFonts_.push_back(std::move(target));
+  target = std::move(font);
+}
+
+HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool bold, bool underline,
+                                    bool italic, bool shared) {
+  std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
+  if (!font) return nullptr;
+  const CUIString key = FontKey(id);
+  FontInfo* record = font.release();
+  if (!Replace(TablesFor(shared).fonts, key.Data(), record)) return nullptr;
+  return record->handle.get();
+}
+
+FontInfo* CPaintManagerUI::FontEntryById(int id) {
+  if (id < 0) return nullptr;
+  const CUIString key = FontKey(id);
+  if (auto* font = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data()))) return font;
+  return static_cast<FontInfo*>(Shared().tables.fonts.Lookup(key.Data()));
+}
+
+HFONT CPaintManagerUI::FontById(int id) {
+  if (FontInfo* font = FontEntryById(id)) return font->handle.get();
+  const FontInfo* fallback = DefaultFontInfo();
+  return fallback ? fallback->handle.get() : nullptr;
+}
+
+const FontInfo* CPaintManagerUI::FontInfoById(int id) {
+  if (FontInfo* font = FontEntryById(id)) return font;
+  return DefaultFontInfo();
+}
+
+const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
+  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
+      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      if (font && handle && font->handle.get() == handle) return font;
+    }
+  }
+  return DefaultFontInfo();
+}
+
+const FontInfo* CPaintManagerUI::DefaultFontInfo() {
+  if (defaultFont_ && !defaultFont_->face.IsEmpty()) return defaultFont_.get();
+  return Shared().defaultFont.get();
+}
+
+HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool underline,
+                                bool italic) {
+  if (!face) face = L"";
+  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
+      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      if (font && font->face == face && font->size == size && font->bold == bold &&
+          font->underline == underline && font->italic == italic) {
+        return font->handle.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size, bool bold,
+                                                    bool underline, bool italic) {
+  if (HFONT found = FindFont(face, size, bold, underline, italic)) return FontInfoByHandle(found);
+  // Text being laid out still holds the variant registered before: retire it instead of
+  // freeing it.
+  const CUIString key = FontKey(kMarkupFontId);
+  if (auto* old = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data(), false))) {
+    tables_->fonts.Remove(key.Data());
+    retiredFonts_.emplace_back(old);
+  }
+  HFONT font = RegisterFont(kMarkupFontId, face, size, bold, underline, italic, false);
+  return font ? FontInfoByHandle(font) : nullptr;
+}
+
+void CPaintManagerUI::ClearFonts(bool shared) {
+  TablesFor(shared).ClearFonts();
+}
+
+bool CPaintManagerUI::LoadFontFile(const UIChar* path) {
+  if (!path || !*path) return false;
+  const SkinFileBytes file = ReadSkinFileBytes(path, SkinFileReader::FontFile);
+  // An unreadable file still leaves its (empty) registration, as a failed one did.
+  HFONTRESOURCE font = AddFontMemResourceEx(
+      file.bytes.data(), static_cast<DWORD>(file.bytes.size()), nullptr, nullptr);
+  privateFonts_.push_back(font);
+  return font != nullptr;
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+const ImageInfo* CPaintManagerUI::ImageByName(const UIChar* name) {
+  if (!name) return nullptr;
+  auto* entry = static_cast<ImageEntry*>(tables_->images.Lookup(name));
+  if (!entry) entry = static_cast<ImageEntry*>(Shared().tables.images.Lookup(name));
+  return entry ? entry->image.get() : nullptr;
+}
+
+const ImageInfo* CPaintManagerUI::RegisterImage(const UIChar* name, const UIChar* type, DWORD mask,
+                                                bool keepOriginal, bool shared, HMODULE module) {
+  if (!name || !*name) return nullptr;
+  std::unique_ptr<ImageInfo> image;
+  if (type && *type) {
+    if (!std::iswdigit(static_cast<wint_t>(name[0]))) return nullptr;
+    image = CRenderer::DecodeImageById(static_cast<int>(std::wcstol(name, nullptr, 10)), type, mask,
+                                       module);
+  } else {
+    image = CRenderer::DecodeImage(name, nullptr, mask, module);
+  }
+  if (!image) return nullptr;
+  image->mask = mask;
+  if (type) image->resType = type;
+  auto* entry = new ImageEntry;
+  entry->image = std::move(image);
+  if (keepOriginal) {
+    entry->image->useHsl = true;
+    KeepOriginal(*entry);
+    ApplyHsl(*entry);
+  }
+  if (!Replace(TablesFor(shared).images, name, entry)) return nullptr;
+  return entry->image.get();
+}
+
+const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                    DWORD mask, bool keepOriginal, HMODULE module) {
+  if (const ImageInfo* image = ImageByName(name)) return image;
+  RegisterImage(name, type, mask, keepOriginal, false, module);
+  return ImageByName(name);
+}
+
+const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                    DWORD mask, HMODULE module) {
+  return ImageByNameOrLoad(name, type, mask, false, module);
+}
+
+void CPaintManagerUI::UnregisterImage(const UIChar* name, bool shared) {
+  if (!name) return;
+  CStringPtrMap& images = TablesFor(shared).images;
+  if (auto* entry = static_cast<ImageEntry*>(images.Lookup(name, false))) {
+    images.Remove(name);
+    delete entry;
+  }
+}
+
+void CPaintManagerUI::ClearImages(bool shared) {
+  TablesFor(shared).ClearImages();
+}
+
+const ImageDescription* CPaintManagerUI::DrawDescriptionFor(const UIChar* image,
+                                                            const UIChar* modify) {
+  CUIString key = image ? image : L"";
+  if (modify) key += modify;
+  if (key.IsEmpty()) return nullptr;
+  if (auto* found = static_cast<ImageDescription*>(tables_->drawDescriptions.Lookup(key.Data()))) {
+    return found;
+  }
+  auto* description = new ImageDescription;
+  CRenderer::ParseImageDescription(*description, image, modify);
+  if (!tables_->drawDescriptions.Insert(key.Data(), description)) {
+    delete description;
+    return nullptr;
+  }
+  return description;
+}
+
+void CPaintManagerUI::ClearDrawDescriptions() {
+  tables_->ClearDrawDescriptions();
+}
+
+// ---- Default attribute lists and styles -----------------------------------------------
+
+const UIChar* CPaintManagerUI::DefaultAttributes(const UIChar* markupName) {
+  if (!markupName) return nullptr;
+  auto* list = static_cast<CUIString*>(tables_->defaultAttributes.Lookup(markupName));
+  if (!list) list = static_cast<CUIString*>(Shared().tables.defaultAttributes.Lookup(markupName));
+  return list ? list->Data() : nullptr;
+}
+
+void CPaintManagerUI::SetDefaultAttributes(const UIChar* markupName, const UIChar* list,
+                                           bool shared) {
+  if (!markupName || !list) return;
+  Replace(TablesFor(shared).defaultAttributes, markupName, new CUIString(list));
+}
+
+void CPaintManagerUI::ClearDefaultAttributes(bool shared) {
+  TablesFor(shared).ClearDefaultAttributes();
+}
+
+const UIChar* CPaintManagerUI::StyleAttributes(const UIChar* name) {
+  if (!name) return nullptr;
+  auto* list = static_cast<CUIString*>(tables_->styles.Lookup(name));
+  if (!list) list = static_cast<CUIString*>(Shared().tables.styles.Lookup(name));
+  return list ? list->Data() : nullptr;
+}
+
+void CPaintManagerUI::AddStyle(const UIChar* name, const UIChar* list, bool shared) {
+  if (!name || !list) return;
+  CStringPtrMap& styles = TablesFor(shared).styles;
+  if (styles.Lookup(name, false)) return;
+  auto* copy = new CUIString(list);
+  if (!styles.Insert(name, copy)) delete copy;
+}
+
+void CPaintManagerUI::ClearStyles(bool shared) {
+  TablesFor(shared).ClearStyles();
+}
+
+// ---- Colours --------------------------------------------------------------------------
+
+void CPaintManagerUI::SetColor(int index, DWORD color, bool shared) {
+  if (shared) {
+    DWORD& sharedColor = Shared().colors[index];
+    if (colors_[index] == sharedColor) colors_[index] = color;
+    sharedColor = color;
+  } else {
+    colors_[index] = color;
+  }
+}
+
+void CPaintManagerUI::SetHsl(bool use, short hue, short saturation, short lightness) {
+  Hsl() = HslShift{use, hue, saturation, lightness};
+}
+
+bool CPaintManagerUI::IsHslUsed() {
+  return Hsl().used;
+}
+
+void CPaintManagerUI::GetHsl(short* hue, short* saturation, short* lightness) {
+  if (hue) *hue = Hsl().hue;
+  if (saturation) *saturation = Hsl().saturation;
+  if (lightness) *lightness = Hsl().lightness;
+}
+
+// ---- Option groups --------------------------------------------------------------------
+
+bool CPaintManagerUI::AddToOptionGroup(const UIChar* group, CControlUI* control) {
+  if (!group) return false;
+  auto* members = static_cast<CPtrVector*>(optionGroups_.Lookup(group));
+  if (members) {
+    if (members->IndexOf(control) >= 0) return false;
+    members->Add(control);
+    return true;
+  }
+  members = new CPtrVector(6);
+  members->Add(control);
+  if (!optionGroups_.Insert(group, members)) {
+    delete members;
+    return false;
+  }
+  return true;
+}
+
+CPtrVector* CPaintManagerUI::OptionGroup(const UIChar* group) {
+  return group ? static_cast<CPtrVector*>(optionGroups_.Lookup(group)) : nullptr;
+}
+
+void CPaintManagerUI::RemoveFromOptionGroup(const UIChar* group, CControlUI* control) {
+  CPtrVector* members = OptionGroup(group);
+  if (!members) return;
+  const int index = members->IndexOf(control);
+  if (index >= 0) members->RemoveAt(index);
+  if (members->IsEmpty()) {
+    optionGroups_.Remove(group);
+    delete members;
+  }
+}
+
+void CPaintManagerUI::ClearOptionGroups() {
+  DeleteValues<CPtrVector>(optionGroups_);
+}
+
+}  // namespace Nimbo
