@@ -87,12 +87,12 @@ const UIChar* CWebBrowserUI::ClassName() const {
 }
 
 void* CWebBrowserUI::QueryInterfaceByName(const UIChar* name) {
-  if (name != nullptr && ::wcscasecmp(name, L"WebBrowser") == 0) return this;
+  if (name != nullptr && NameIs(name, L"WebBrowser")) return this;
   return CActiveXUI::QueryInterfaceByName(name);
 }
 
 void CWebBrowserUI::SetAttribute(const UIChar* name, const UIChar* value) {
-  if (::wcscasecmp(name, L"homepage") == 0) {
+  if (NameIs(name, L"homepage")) {
     SetHomePage(value);
   } else if (std::wcscmp(name, L"autonavi") == 0) {
     SetAutoNavigate(ParseBoolValue(value));

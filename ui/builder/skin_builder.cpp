@@ -29,17 +29,13 @@ ResourceKey KeyOf(const UIChar* source) {
   return ResourceKey(source);
 }
 
-bool Is(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
 bool IsExactly(const UIChar* name, const UIChar* expected) {
   return std::wcscmp(name, expected) == 0;
 }
 
 bool IsResourceElement(const UIChar* name) {
-  return Is(name, L"Image") || Is(name, L"Font") || Is(name, L"Default") || Is(name, L"Style") ||
-         Is(name, L"Import");
+  return NameIs(name, L"Image") || NameIs(name, L"Font") || NameIs(name, L"Default") ||
+         NameIs(name, L"Style") || NameIs(name, L"Import");
 }
 
 // What an include chain compares: a resource as "#id:type", a file by its name with "/"
@@ -71,13 +67,13 @@ void RegisterImageElement(CXmlNode node, CPaintManagerUI& manager) {
   for (int i = 0; i < node.AttributeCount(); ++i) {
     const UIChar* attribute = node.AttributeName(i);
     const UIChar* value = node.AttributeValue(i);
-    if (Is(attribute, L"name")) {
+    if (NameIs(attribute, L"name")) {
       name = value;
-    } else if (Is(attribute, L"restype")) {
+    } else if (NameIs(attribute, L"restype")) {
       type = value;
-    } else if (Is(attribute, L"mask")) {
+    } else if (NameIs(attribute, L"mask")) {
       mask = ParseColorValue(value);
-    } else if (Is(attribute, L"shared")) {
+    } else if (NameIs(attribute, L"shared")) {
       shared = ParseBoolValue(value);
     }
   }
@@ -96,21 +92,21 @@ void RegisterFontElement(CXmlNode node, CPaintManagerUI& manager) {
   for (int i = 0; i < node.AttributeCount(); ++i) {
     const UIChar* attribute = node.AttributeName(i);
     const UIChar* value = node.AttributeValue(i);
-    if (Is(attribute, L"id")) {
+    if (NameIs(attribute, L"id")) {
       id = ParseIntValue(value);
-    } else if (Is(attribute, L"name")) {
+    } else if (NameIs(attribute, L"name")) {
       face = value;
-    } else if (Is(attribute, L"size")) {
+    } else if (NameIs(attribute, L"size")) {
       size = ParseIntValue(value);
-    } else if (Is(attribute, L"bold")) {
+    } else if (NameIs(attribute, L"bold")) {
       bold = ParseBoolValue(value);
-    } else if (Is(attribute, L"underline")) {
+    } else if (NameIs(attribute, L"underline")) {
       underline = ParseBoolValue(value);
-    } else if (Is(attribute, L"italic")) {
+    } else if (NameIs(attribute, L"italic")) {
       italic = ParseBoolValue(value);
-    } else if (Is(attribute, L"default")) {
+    } else if (NameIs(attribute, L"default")) {
       isDefault = ParseBoolValue(value);
-    } else if (Is(attribute, L"shared")) {
+    } else if (NameIs(attribute, L"shared")) {
       shared = ParseBoolValue(value);
     }
   }
@@ -131,11 +127,11 @@ NamedList ReadNamedList(CXmlNode node) {
   for (int i = 0; i < node.AttributeCount(); ++i) {
     const UIChar* attribute = node.AttributeName(i);
     const UIChar* value = node.AttributeValue(i);
-    if (Is(attribute, L"name")) {
+    if (NameIs(attribute, L"name")) {
       list.name = value;
-    } else if (Is(attribute, L"value")) {
+    } else if (NameIs(attribute, L"value")) {
       list.value = value;
-    } else if (Is(attribute, L"shared")) {
+    } else if (NameIs(attribute, L"shared")) {
       list.shared = ParseBoolValue(value);
     }
   }
@@ -145,53 +141,53 @@ NamedList ReadNamedList(CXmlNode node) {
 void ImportFontFile(CXmlNode node, CPaintManagerUI& manager) {
   const UIChar* fontFile = nullptr;
   for (int i = 0; i < node.AttributeCount(); ++i) {
-    if (Is(node.AttributeName(i), L"fontfile")) fontFile = node.AttributeValue(i);
+    if (NameIs(node.AttributeName(i), L"fontfile")) fontFile = node.AttributeValue(i);
   }
   if (fontFile != nullptr) manager.LoadFontFile(fontFile);
 }
 
 void ApplyShadowAttribute(const UIChar* name, const UIChar* value, CShadowUI& shadow) {
-  if (Is(name, L"shadowsize")) {
+  if (NameIs(name, L"shadowsize")) {
     shadow.SetSpread(ParseIntValue(value));
-  } else if (Is(name, L"shadowsharpness")) {
+  } else if (NameIs(name, L"shadowsharpness")) {
     shadow.SetSoftness(ParseIntValue(value));
-  } else if (Is(name, L"shadowdarkness")) {
+  } else if (NameIs(name, L"shadowdarkness")) {
     shadow.SetStrength(ParseIntValue(value));
-  } else if (Is(name, L"shadowposition")) {
+  } else if (NameIs(name, L"shadowposition")) {
     const CUISize offset = ParseSizeValue(value);
     shadow.SetOffset(offset.cx, offset.cy);
-  } else if (Is(name, L"shadowcolor")) {
+  } else if (NameIs(name, L"shadowcolor")) {
     shadow.SetTint(ParseColorValue(value));
-  } else if (Is(name, L"shadowcorner")) {
+  } else if (NameIs(name, L"shadowcorner")) {
     const CUIRect corners = ParseRectValue(value);
     shadow.SetImageCorners(corners.left, corners.top, corners.right, corners.bottom);
-  } else if (Is(name, L"shadowimage")) {
+  } else if (NameIs(name, L"shadowimage")) {
     shadow.SetShadowImage(value);
-  } else if (Is(name, L"showshadow")) {
+  } else if (NameIs(name, L"showshadow")) {
     shadow.EnableShadow(ParseBoolValue(value));
   }
 }
 
 void ApplyWindowAttribute(const UIChar* name, const UIChar* value, CPaintManagerUI& manager) {
-  if (Is(name, L"size")) {
+  if (NameIs(name, L"size")) {
     const CUISize size = ParseSizeValue(value);
     manager.SetInitialSize(size.cx, size.cy);
-  } else if (Is(name, L"sizebox")) {
+  } else if (NameIs(name, L"sizebox")) {
     manager.SetSizeBox(ParseRectValue(value));
-  } else if (Is(name, L"caption")) {
+  } else if (NameIs(name, L"caption")) {
     manager.SetCaptionArea(ParseRectValue(value));
-  } else if (Is(name, L"roundcorner")) {
+  } else if (NameIs(name, L"roundcorner")) {
     const CUISize corner = ParseSizeValue(value);
     manager.SetRoundCorner(corner.cx, corner.cy);
-  } else if (Is(name, L"mininfo")) {
+  } else if (NameIs(name, L"mininfo")) {
     const CUISize size = ParseSizeValue(value);
     manager.SetMinTrackSize(size.cx, size.cy);
-  } else if (Is(name, L"maxinfo")) {
+  } else if (NameIs(name, L"maxinfo")) {
     const CUISize size = ParseSizeValue(value);
     manager.SetMaxTrackSize(size.cx, size.cy);
-  } else if (Is(name, L"showdirty")) {
+  } else if (NameIs(name, L"showdirty")) {
     manager.SetShowUpdateRect(ParseBoolValue(value));
-  } else if (Is(name, L"opacity") || Is(name, L"alpha")) {
+  } else if (NameIs(name, L"opacity") || NameIs(name, L"alpha")) {
     manager.SetWindowAlpha(static_cast<BYTE>(ParseIntValue(value)));
   } else if (IsExactly(name, L"layeredopacity")) {
     manager.SetLayeredOpacity(static_cast<BYTE>(ParseIntValue(value)));
@@ -202,21 +198,21 @@ void ApplyWindowAttribute(const UIChar* name, const UIChar* value, CPaintManager
     manager.SetLayeredImage(value);
   } else if (IsExactly(name, L"noactivate")) {
     manager.SetNoActivate(ParseBoolValue(value));
-  } else if (Is(name, L"disabledfontcolor")) {
+  } else if (NameIs(name, L"disabledfontcolor")) {
     manager.SetDisabledColor(ParseColorValue(value));
-  } else if (Is(name, L"defaultfontcolor")) {
+  } else if (NameIs(name, L"defaultfontcolor")) {
     manager.SetFontColor(ParseColorValue(value));
-  } else if (Is(name, L"linkfontcolor")) {
+  } else if (NameIs(name, L"linkfontcolor")) {
     manager.SetLinkFontColor(ParseColorValue(value));
-  } else if (Is(name, L"linkhoverfontcolor")) {
+  } else if (NameIs(name, L"linkhoverfontcolor")) {
     manager.SetLinkHoverFontColor(ParseColorValue(value));
-  } else if (Is(name, L"selectedcolor")) {
+  } else if (NameIs(name, L"selectedcolor")) {
     manager.SetSelectedBkColor(ParseColorValue(value));
-  } else if (Is(name, L"gdiplustext")) {
+  } else if (NameIs(name, L"gdiplustext")) {
     manager.SetUseGdiplusText(ParseBoolValue(value));
-  } else if (Is(name, L"textrenderinghint")) {
+  } else if (NameIs(name, L"textrenderinghint")) {
     manager.SetTextRenderingHint(ParseIntValue(value));
-  } else if (Is(name, L"tooltiphovertime")) {
+  } else if (NameIs(name, L"tooltiphovertime")) {
     manager.SetHoverTime(static_cast<UINT>(ParseIntValue(value)));
   } else {
     ApplyShadowAttribute(name, value, manager.Shadow());
@@ -266,7 +262,7 @@ CControlUI* CSkinBuilder::BuildLoaded(IDialogBuilderCallback* callback, CPaintMa
   if (!root.IsValid()) return nullptr;
   if (manager != nullptr) {
     RegisterResources(root, *manager);
-    if (Is(root.Name(), L"Window") && manager->PaintWindow() != nullptr) {
+    if (NameIs(root.Name(), L"Window") && manager->PaintWindow() != nullptr) {
       ApplyWindowAttributes(root, *manager);
     }
   }
@@ -276,17 +272,17 @@ CControlUI* CSkinBuilder::BuildLoaded(IDialogBuilderCallback* callback, CPaintMa
 void CSkinBuilder::RegisterResources(CXmlNode root, CPaintManagerUI& manager) {
   for (CXmlNode node = root.FirstChild(); node.IsValid(); node = node.NextSibling()) {
     const UIChar* name = node.Name();
-    if (Is(name, L"Image")) {
+    if (NameIs(name, L"Image")) {
       RegisterImageElement(node, manager);
-    } else if (Is(name, L"Font")) {
+    } else if (NameIs(name, L"Font")) {
       RegisterFontElement(node, manager);
-    } else if (Is(name, L"Default")) {
+    } else if (NameIs(name, L"Default")) {
       const NamedList list = ReadNamedList(node);
       if (list.name != nullptr) manager.SetDefaultAttributes(list.name, list.value, list.shared);
-    } else if (Is(name, L"Style")) {
+    } else if (NameIs(name, L"Style")) {
       const NamedList list = ReadNamedList(node);
       if (list.name != nullptr) manager.AddStyle(list.name, list.value, list.shared);
-    } else if (Is(name, L"Import")) {
+    } else if (NameIs(name, L"Import")) {
       ImportFontFile(node, manager);
     }
   }
@@ -306,7 +302,7 @@ CControlUI* CSkinBuilder::BuildChildren(CXmlNode element, CControlUI* parent,
   for (CXmlNode node = element.FirstChild(); node.IsValid(); node = node.NextSibling()) {
     const UIChar* name = node.Name();
     if (IsResourceElement(name)) continue;
-    if (Is(name, L"Include")) {
+    if (NameIs(name, L"Include")) {
       BuildInclude(node, parent, manager);
       continue;
     }

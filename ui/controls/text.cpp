@@ -1,7 +1,6 @@
 #include "ui/controls/text.h"
 
-#include <cwchar>
-
+#include "ui/base/text_case.h"
 #include "ui/base/win_constants.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/paint_manager.h"
@@ -20,7 +19,7 @@ const UIChar* CTextUI::ClassName() const {
 }
 
 void* CTextUI::QueryInterfaceByName(const UIChar* name) {
-  if (name != nullptr && ::wcscasecmp(name, L"Text") == 0) return this;
+  if (name != nullptr && NameIs(name, L"Text")) return this;
   return CLabelUI::QueryInterfaceByName(name);
 }
 

@@ -15,12 +15,8 @@ int ClampToInt(long value) {
 
 }  // namespace
 
-bool NameIs(const UIChar* name, const UIChar* expected) {
-  return ::wcscasecmp(name, expected) == 0;
-}
-
 bool ParseBoolValue(const UIChar* value) {
-  return value != nullptr && ::wcscasecmp(value, L"true") == 0;
+  return value != nullptr && NameIs(value, L"true");
 }
 
 int ParseIntValue(const UIChar* value) {

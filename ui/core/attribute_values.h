@@ -2,14 +2,12 @@
 // control base and every control family parse their attributes with these.
 #pragma once
 
+#include "ui/base/text_case.h"
 #include "ui/base/win_types.h"
 #include "ui/core/geometry.h"
 #include "ui/core/ui_string.h"
 
 namespace Nimbo {
-
-// Markup names (elements, attributes, interfaces) match in any letter case.
-bool NameIs(const UIChar* name, const UIChar* expected);
 
 // True exactly for "true" in any letter case.
 bool ParseBoolValue(const UIChar* value);

@@ -1,7 +1,6 @@
 #include "ui/platform/clipboard.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/base/text_case.h"
 #include "ui/platform/platform_backend.h"
 #include "ui/platform/window_api.h"
 
@@ -49,9 +49,7 @@ UINT RegisterClipboardFormatW(const wchar_t* name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::wstring folded(name);
-  for (wchar_t& c : folded)
-    c = static_cast<wchar_t>(std::towlower(c));
+  const std::wstring folded = FoldCase(name);
   ClipboardState& state = State();
   std::lock_guard lock(state.mutex);
   auto it = state.formatsByFoldedName.find(folded);

@@ -1,10 +1,10 @@
 #include "ui/platform/native_browser.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <map>
 
 #include "ui/base/module_resources.h"
+#include "ui/base/text_case.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
 #include "ui/platform/module_file.h"
@@ -20,30 +20,14 @@ constexpr int kHtmlResourceType = 23;
 NativeBrowserFactory g_factory = nullptr;
 std::map<HWND, ScriptedBrowser*> g_scripted;
 
-std::wstring Lower(std::wstring_view text) {
-  std::wstring lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return lower;
-}
-
-bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix) {
-  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
-}
-
 const char* MimeTypeOf(std::wstring_view name) {
   static const std::pair<const wchar_t*, const char*> kTypes[] = {
       {L".html", "text/html"},       {L".htm", "text/html"},   {L".css", "text/css"},
       {L".js", "text/javascript"},   {L".png", "image/png"},   {L".gif", "image/gif"},
       {L".jpg", "image/jpeg"},       {L".jpeg", "image/jpeg"}, {L".svg", "image/svg+xml"},
       {L".json", "application/json"}};
-  const std::wstring lower = Lower(name);
   for (const auto& [extension, type] : kTypes) {
-    const std::wstring_view ext(extension);
-    if (lower.size() >= ext.size() &&
-        lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
-      return type;
-    }
+    if (EndsWithIgnoringCase(name, extension)) return type;
   }
   return "application/octet-stream";
 }

@@ -1,25 +1,17 @@
 #include "ui/platform/window_registry.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <mutex>
 #include <unordered_map>
 
 #include "ui/base/canvas.h"
 #include "ui/base/rect.h"
+#include "ui/base/text_case.h"
 #include "ui/base/win_constants.h"
 #include "ui/platform/edit_control.h"
 #include "ui/platform/tooltip_control.h"
 
 namespace Nimbo {
 namespace {
-
-std::wstring FoldCase(const wchar_t* text) {
-  std::wstring folded(text ? text : L"");
-  for (wchar_t& c : folded)
-    c = static_cast<wchar_t>(std::towlower(c));
-  return folded;
-}
 
 struct Registry {
   std::mutex mutex;
@@ -45,7 +37,7 @@ Registry& TheRegistry() {
     for (auto& record : {SystemClass(L"Edit", EditWindowProc, CS_DBLCLKS),
                          SystemClass(TOOLTIPS_CLASSW, TooltipWindowProc, CS_DBLCLKS)}) {
       record->atom = created->nextAtom++;
-      created->classes[FoldCase(record->name.c_str())] = record;
+      created->classes[FoldCase(record->name)] = record;
     }
     return created;
   }();
@@ -118,14 +110,14 @@ std::vector<HWND> ThreadWindows() {
 std::shared_ptr<const WindowClassRecord> FindClass(const wchar_t* name) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  auto it = registry.classes.find(FoldCase(name));
+  auto it = registry.classes.find(FoldCase(name != nullptr ? name : L""));
   return it == registry.classes.end() ? nullptr : it->second;
 }
 
 ATOM AddClass(const WindowClassRecord& windowClass) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  std::wstring key = FoldCase(windowClass.name.c_str());
+  std::wstring key = FoldCase(windowClass.name);
   if (registry.classes.count(key)) return 0;
   auto record = std::make_shared<WindowClassRecord>(windowClass);
   record->atom = registry.nextAtom++;
@@ -136,7 +128,7 @@ ATOM AddClass(const WindowClassRecord& windowClass) {
 bool RemoveClass(const wchar_t* name) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  auto it = registry.classes.find(FoldCase(name));
+  auto it = registry.classes.find(FoldCase(name != nullptr ? name : L""));
   if (it == registry.classes.end() || it->second->system) return false;
   registry.classes.erase(it);
   return true;
