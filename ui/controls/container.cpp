@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/base/canvas.h"
+#include "ui/base/rect.h"
 #include "ui/base/win_constants.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/attribute_values.h"
@@ -14,11 +15,6 @@
 namespace Nimbo {
 
 namespace {
-
-bool Meets(const RECT& a, const RECT& b) {
-  RECT common;
-  return IntersectRect(&common, &a, &b) != 0;
-}
 
 constexpr int kDefaultLineStep = 8;
 // Low word of a wheel event's wParam.
@@ -360,15 +356,15 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) {
       for (int i = 0; i < items_.Count(); ++i) {
         auto* child = static_cast<CControlUI*>(items_[i]);
         if (child == stop) return false;
-        if (!child->IsVisible() || !Meets(area, child->GetPos())) continue;
+        if (!child->IsVisible() || !RectsMeet(area, child->GetPos())) continue;
         if (child->IsFloat()) {
-          if (!Meets(pos_, child->GetPos())) continue;
+          if (!RectsMeet(pos_, child->GetPos())) continue;
           CRenderer::UseOuterClip(innerClip);
           const bool goOn = child->Paint(dc, area, stop);
           CRenderer::UseInnerClip(innerClip);
           if (!goOn) return false;
         } else {
-          if (!Meets(childArea, child->GetPos())) continue;
+          if (!RectsMeet(childArea, child->GetPos())) continue;
           if (!child->Paint(dc, area, stop)) return false;
         }
       }
@@ -376,8 +372,8 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) {
       for (int i = 0; i < items_.Count(); ++i) {
         auto* child = static_cast<CControlUI*>(items_[i]);
         if (child == stop) return false;
-        if (!child->IsVisible() || !child->IsFloat() || !Meets(area, child->GetPos())) continue;
-        if (!Meets(pos_, child->GetPos())) continue;
+        if (!child->IsVisible() || !child->IsFloat() || !RectsMeet(area, child->GetPos())) continue;
+        if (!RectsMeet(pos_, child->GetPos())) continue;
         if (!child->Paint(dc, area, stop)) return false;
       }
     }
@@ -386,7 +382,7 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) {
   for (CScrollBarUI* bar : {vScrollBar_, hScrollBar_}) {
     if (bar == nullptr || !bar->IsVisible()) continue;
     if (bar == stop) return false;
-    if (Meets(area, bar->GetPos()) && !bar->Paint(dc, area, stop)) return false;
+    if (RectsMeet(area, bar->GetPos()) && !bar->Paint(dc, area, stop)) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/base/canvas.h"
+#include "ui/base/rect.h"
 #include "ui/base/win_constants.h"
 #include "ui/core/attribute_values.h"
 #include "ui/core/resource_index.h"
@@ -14,10 +15,6 @@
 namespace Nimbo {
 
 namespace {
-
-bool IsEmptyArea(const RECT& rect) {
-  return rect.right <= rect.left || rect.bottom <= rect.top;
-}
 
 struct CursorKeyword {
   const UIChar* keyword;
@@ -169,7 +166,7 @@ void CControlUI::SetPos(const RECT& rect, bool invalidate) {
   if (fixed.right < fixed.left) fixed.right = fixed.left;
   if (fixed.bottom < fixed.top) fixed.bottom = fixed.top;
 
-  CUIRect area = IsEmptyArea(pos_) ? fixed : pos_;
+  CUIRect area = IsEmptyRect(pos_) ? fixed : pos_;
   pos_ = fixed;
   if (manager_ == nullptr) return;
 
