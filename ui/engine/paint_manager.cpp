@@ -44,9 +44,6 @@ CPaintManagerUI::~CPaintManagerUI() {
   delete root;
   ClearWindowTables();
   DestroyTooltip();
-  for (TimerEntry* timer : timers_)
-    delete timer;
-  timers_.clear();
   for (HFONTRESOURCE font : privateFonts_)
     RemoveFontMemResourceEx(font);
   if (paintDC_) ReleaseDC(paintWindow_, paintDC_);

@@ -19,6 +19,7 @@
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/drop_shadow.h"
 #include "ui/engine/drop_target.h"
+#include "ui/engine/timer_table.h"
 #include "ui/engine/ui_event.h"
 #include "ui/render/font_info.h"
 #include "ui/render/image_description.h"
@@ -28,15 +29,6 @@
 namespace Nimbo {
 
 class CControlUI;
-
-// One control timer multiplexed onto a window timer.
-struct TimerEntry {
-  CControlUI* control = nullptr;
-  UINT id = 0;  // chosen by the control
-  HWND window = nullptr;
-  UINT windowTimerId = 0;  // chosen by the manager
-  bool stopped = false;
-};
 
 class CPaintManagerUI : public IRenderResources {
  public:
@@ -318,14 +310,13 @@ class CPaintManagerUI : public IRenderResources {
   UINT hoverTime_ = 400;
 
   std::vector<INotifyUI*> receivers_;
-  std::vector<TimerEntry*> timers_;
+  TimerTable timers_;
   std::vector<ITranslateAccelerator*> translators_;
   std::vector<IMessageFilterUI*> preDispatchFilters_;
   std::vector<IMessageFilterUI*> windowFilters_;
   std::vector<CControlUI*> deferredDestroy_;
   std::vector<std::unique_ptr<UINotify>> queuedNotifications_;
   CStringPtrMap nameTable_;
-  UINT timerCounter_ = 0x1000;
 
   // Layout and painting.
   std::unique_ptr<Canvas> offscreen_;

@@ -11,7 +11,6 @@ namespace Nimbo {
 namespace {
 
 constexpr UINT kWakeMessage = WM_APP + 1;
-constexpr UINT kWindowTimerIds = 0xF0;
 
 std::vector<CPaintManagerUI*>& Registry() {
   static std::vector<CPaintManagerUI*> managers;
@@ -324,17 +323,13 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
       }
       return false;
     case WM_TIMER:
-      for (TimerEntry* timer : timers_) {
-        if (timer->window != paintWindow_ || timer->windowTimerId != LOWORD(wParam) ||
-            timer->stopped) {
-          continue;
-        }
-        UIEvent event = MakeEvent(UIEventType::Timer, timer->control);
+      if (const TimerTable::Entry* timer = timers_.Running(paintWindow_, LOWORD(wParam))) {
+        CControlUI* control = timer->control;
+        UIEvent event = MakeEvent(UIEventType::Timer, control);
         event.wParam = timer->id;
         event.lParam = lParam;
         event.keyState = CurrentKeyState();
-        timer->control->DispatchEvent(event);
-        break;
+        control->DispatchEvent(event);
       }
       return false;
     case WM_CONTEXTMENU:
@@ -639,60 +634,19 @@ bool CPaintManagerUI::MoveFocusByTab(bool forward) {
 // ---- Timers ---------------------------------------------------------------------------
 
 bool CPaintManagerUI::StartTimer(CControlUI* control, UINT id, UINT elapse) {
-  for (TimerEntry* timer : timers_) {
-    if (timer->control != control || timer->window != paintWindow_ || timer->id != id) continue;
-    if (!timer->stopped) return false;
-    if (SetTimer(paintWindow_, timer->windowTimerId, elapse, nullptr) == 0) return false;
-    timer->stopped = false;
-    return true;
-  }
-  timerCounter_ = (timerCounter_ + 1) % kWindowTimerIds;
-  if (SetTimer(paintWindow_, timerCounter_, elapse, nullptr) == 0) return false;
-  timers_.push_back(new TimerEntry{control, id, paintWindow_, timerCounter_, false});
-  return true;
+  return timers_.Start(paintWindow_, control, id, elapse);
 }
 
 bool CPaintManagerUI::StopTimer(CControlUI* control, UINT id) {
-  for (TimerEntry* timer : timers_) {
-    if (timer->control != control || timer->window != paintWindow_ || timer->id != id ||
-        timer->stopped) {
-      continue;
-    }
-    if (IsWindow(paintWindow_)) KillTimer(timer->window, timer->windowTimerId);
-    timer->stopped = true;
-    return true;
-  }
-  return false;
+  return timers_.Stop(paintWindow_, control, id);
 }
 
 void CPaintManagerUI::StopTimersOf(CControlUI* control) {
-  auto it = timers_.begin();
-  while (it != timers_.end()) {
-    TimerEntry* timer = *it;
-    if (timer->control == control && timer->window == paintWindow_) {
-      if (!timer->stopped && IsWindow(paintWindow_)) KillTimer(timer->window, timer->windowTimerId);
-      delete timer;
-      it = timers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  timers_.RemoveAllOf(paintWindow_, control);
 }
 
 void CPaintManagerUI::StopAllTimers() {
-  auto it = timers_.begin();
-  while (it != timers_.end()) {
-    TimerEntry* timer = *it;
-    if (timer->window == paintWindow_) {
-      if (!timer->stopped && paintWindow_ && IsWindow(paintWindow_)) {
-        KillTimer(timer->window, timer->windowTimerId);
-      }
-      delete timer;
-      it = timers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  timers_.RemoveAll(paintWindow_);
 }
 
 // ---- Capture --------------------------------------------------------------------------
