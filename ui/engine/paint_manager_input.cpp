@@ -1,5 +1,5 @@
 // CPaintManagerUI, input side: window messages to control events, hover and tooltip,
-// capture, focus and Tab, timers, notifications, queue-side filters and the loop.
+// capture, focus and Tab, timers, notifications and queue-side filters.
 #include <algorithm>
 #include <cwctype>
 
@@ -11,11 +11,6 @@ namespace Nimbo {
 namespace {
 
 constexpr UINT kWakeMessage = WM_APP + 1;
-
-std::vector<CPaintManagerUI*>& Registry() {
-  static std::vector<CPaintManagerUI*> managers;
-  return managers;
-}
 
 bool KeyDown(int key) {
   return (static_cast<uint16_t>(GetKeyState(key)) & 0x8000) != 0;
@@ -93,18 +88,6 @@ CControlUI* NamedControl(CControlUI* control, void* data) {
 }
 
 }  // namespace
-
-const std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {
-  return Registry();
-}
-
-void CPaintManagerUI::AddToRegistry() {
-  Registry().push_back(this);
-}
-
-void CPaintManagerUI::RemoveFromRegistry() {
-  RemoveFirst(Registry(), this);
-}
 
 // ---- Lookup ---------------------------------------------------------------------------
 
@@ -828,38 +811,6 @@ bool CPaintManagerUI::TranslateAcceleratorKeys(MSG* message) {
     if (translators_[i]->TranslateKeys(message) == 0) return true;
   }
   return false;
-}
-
-bool CPaintManagerUI::RouteQueuedMessage(MSG* message) {
-  if (!message) return false;
-  LRESULT result = 0;
-  const auto style = static_cast<DWORD>(GetWindowLongPtrW(message->hwnd, GWL_STYLE));
-  if ((style & WS_CHILD) == 0) {
-    for (CPaintManagerUI* manager : Registry()) {
-      if (manager->paintWindow_ != message->hwnd) continue;
-      return manager->TranslateAcceleratorKeys(message) ||
-             manager->PreDispatchFilter(message->message, message->wParam, message->lParam, result);
-    }
-    return false;
-  }
-  const std::vector<CPaintManagerUI*> managers = Registry();
-  for (CPaintManagerUI* manager : managers) {
-    for (HWND window = GetParent(message->hwnd); window; window = GetParent(window)) {
-      if (manager->paintWindow_ != message->hwnd && manager->paintWindow_ != window) continue;
-      if (manager->TranslateAcceleratorKeys(message)) return true;
-      manager->PreDispatchFilter(message->message, message->wParam, message->lParam, result);
-    }
-  }
-  return false;
-}
-
-void CPaintManagerUI::RunMessageLoop() {
-  MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (RouteQueuedMessage(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
 }
 
 }  // namespace Nimbo
