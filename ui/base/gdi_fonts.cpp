@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "ui/base/pango_ptr.h"
 #include "ui/base/text_encoding.h"
 
 namespace Nimbo {
@@ -113,8 +114,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
 
 HFONT CreateFontFromDescription(std::string_view pangoDescription) {
   if (pangoDescription.empty()) return nullptr;
-  PangoFontDescription* parsed =
-      pango_font_description_from_string(std::string(pangoDescription).c_str());
+  const PangoFontDescriptionPtr held(
+      pango_font_description_from_string(std::string(pangoDescription).c_str()));
+  const PangoFontDescription* parsed = held.get();
   const char* family = pango_font_description_get_family(parsed);
   const std::wstring face = family ? Utf8ToWide(family) : std::wstring();
   double pixels = pango_font_description_get_size(parsed) / double(PANGO_SCALE);
@@ -123,7 +125,6 @@ HFONT CreateFontFromDescription(std::string_view pangoDescription) {
   LOGFONTW logFont = MakeLogFont(face, static_cast<int>(std::lround(pixels)), false, false,
                                  style != PANGO_STYLE_NORMAL);
   logFont.lfWeight = static_cast<LONG>(pango_font_description_get_weight(parsed));
-  pango_font_description_free(parsed);
   return MakeFont(logFont);
 }
 

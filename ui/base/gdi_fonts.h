@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/base/canvas.h"
+#include "ui/base/scoped_ref.h"
 #include "ui/base/win_constants.h"
 #include "ui/base/win_types.h"
 
@@ -43,9 +44,6 @@ HFONT GetCurrentFont(const Canvas* canvas);
 LOGFONTW MakeLogFont(std::wstring_view face, int pixelSize, bool bold, bool underline, bool italic);
 
 // Owns a font object: deletes it when it goes.
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
-};
-using UniqueFont = std::unique_ptr<FontObject, FontDeleter>;
+using UniqueFont = UniqueFreed<FontObject, static_cast<BOOL (*)(HFONT)>(DeleteObject)>;
 
 }  // namespace Nimbo

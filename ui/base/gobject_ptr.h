@@ -1,5 +1,6 @@
 // GObjectPtr<T>: one reference to a GObject (a GTK widget, a Pango layout...), released
-// with g_object_unref. Header only: its users link GLib through GTK or Pango.
+// with g_object_unref; beside it the holders of GLib's other objects (strings, errors,
+// sources, loops). Header only: its users link GLib through GTK or Pango.
 #pragma once
 
 #include <glib-object.h>
@@ -20,5 +21,12 @@ void GObjectRelease(T* object) {
 
 template <typename T>
 using GObjectPtr = ScopedRef<T, GObjectReference<T>, GObjectRelease<T>>;
+
+using GCharPtr = UniqueFreed<gchar, g_free>;
+// A null-terminated array of strings (g_strfreev frees the strings and the array).
+using GStrvPtr = UniqueFreed<gchar*, g_strfreev>;
+using GErrorPtr = UniqueFreed<GError, g_error_free>;
+using GSourcePtr = ScopedRef<GSource, g_source_ref, g_source_unref>;
+using GMainLoopPtr = ScopedRef<GMainLoop, g_main_loop_ref, g_main_loop_unref>;
 
 }  // namespace Nimbo

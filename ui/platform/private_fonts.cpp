@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/base/scoped_ref.h"
 #include "ui/base/text_encoding.h"
 
 struct Nimbo::FontResourceObject {
@@ -22,10 +23,6 @@ struct Nimbo::FontResourceObject {
 namespace Nimbo {
 
 namespace {
-
-struct FontSetDeleter {
-  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
 
 // Every live registration, and the private folder the copies of font data live in.
 class PrivateFonts {
@@ -39,7 +36,7 @@ class PrivateFonts {
 
   // The faces of a font file with their families; 0 faces when it holds no font.
   static int Query(const std::string& path, std::vector<std::wstring>* families) {
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSetCreate());
+    const UniqueFreed<FcFontSet, FcFontSetDestroy> set(FcFontSetCreate());
     const unsigned faces = FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1,
                                               nullptr, nullptr, set.get());
     for (int i = 0; i < set->nfont; ++i) {

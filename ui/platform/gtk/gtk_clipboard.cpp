@@ -8,6 +8,7 @@
 
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
+#include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
 
@@ -64,18 +65,17 @@ bool GtkClipboardPublisher::Publish(std::vector<ClipboardItem> items) {
     }
   }
 
-  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  const TargetListPtr targets(gtk_target_list_new(nullptr, 0));
   for (guint index = 0; index < offers->size(); ++index) {
     const Offer& offer = (*offers)[index];
     if (offer.text) {
-      gtk_target_list_add_text_targets(targets, index);
+      gtk_target_list_add_text_targets(targets.get(), index);
     } else {
-      gtk_target_list_add(targets, gdk_atom_intern(offer.target.c_str(), FALSE), 0, index);
+      gtk_target_list_add(targets.get(), gdk_atom_intern(offer.target.c_str(), FALSE), 0, index);
     }
   }
   gint count = 0;
-  GtkTargetEntry* table = gtk_target_table_new_from_list(targets, &count);
-  gtk_target_list_unref(targets);
+  GtkTargetEntry* table = gtk_target_table_new_from_list(targets.get(), &count);
   // An empty clipboard is still ours: owned, with no targets.
   GtkTargetEntry none{};
 

@@ -4,6 +4,7 @@
 
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
+#include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
 
@@ -69,7 +70,7 @@ std::vector<MonitorDescription> DesktopMonitors() {
 bool LaunchDefaultHandler(const std::string& uri) {
   GError* error = nullptr;
   const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
-  if (error != nullptr) g_error_free(error);
+  const GErrorPtr ignored(error);
   return launched;
 }
 
@@ -82,8 +83,9 @@ int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_vie
   } else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) {
     gtkButtons = GTK_BUTTONS_YES_NO;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(type),
-                                             gtkButtons, "%s", WideToUtf8(text).c_str());
+  const TopLevelWidgetPtr held(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(type),
+                                                      gtkButtons, "%s", WideToUtf8(text).c_str()));
+  GtkWidget* dialog = held.get();
   if (buttons == MB_YESNOCANCEL)
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
   // The first button is the default one, answered by the return key.
@@ -91,7 +93,6 @@ int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_vie
       GTK_DIALOG(dialog), gtkButtons == GTK_BUTTONS_YES_NO ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
   switch (response) {
     case GTK_RESPONSE_OK:
       return IDOK;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/platform/gtk/gtk_holders.h"
+
 namespace Nimbo {
 
 namespace {
@@ -60,19 +62,17 @@ GtkDragSource::GtkDragSource(GtkWidget* widget, const DragDropBitmap& picture)
 
 GtkDragSource::~GtkDragSource() {
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
-  if (loop_ != nullptr) g_main_loop_unref(loop_);
 }
 
 DWORD GtkDragSource::Run(GtkWidget* widget, const GdkEvent* trigger, GMainContext* context,
                          const DragDropBitmap& picture, DWORD allowed) {
   GtkDragSource source(widget, picture);
   if (!source.pixbuf_) return DROPEFFECT_NONE;
-  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-  gtk_target_list_add(targets, gdk_atom_intern_static_string("image/png"), 0, 0);
-  gtk_target_list_add_image_targets(targets, 0, TRUE);
-  GdkDragContext* drag = gtk_drag_begin_with_coordinates(widget, targets, ActionsOf(allowed), 1,
-                                                         const_cast<GdkEvent*>(trigger), -1, -1);
-  gtk_target_list_unref(targets);
+  const TargetListPtr targets(gtk_target_list_new(nullptr, 0));
+  gtk_target_list_add(targets.get(), gdk_atom_intern_static_string("image/png"), 0, 0);
+  gtk_target_list_add_image_targets(targets.get(), 0, TRUE);
+  GdkDragContext* drag = gtk_drag_begin_with_coordinates(widget, targets.get(), ActionsOf(allowed),
+                                                         1, const_cast<GdkEvent*>(trigger), -1, -1);
   if (drag == nullptr) return DROPEFFECT_NONE;
   source.drag_ = GObjectPtr<GdkDragContext>::Share(drag);
   // The picture follows the pointer by its centre.
@@ -80,8 +80,8 @@ DWORD GtkDragSource::Run(GtkWidget* widget, const GdkEvent* trigger, GMainContex
                                   -picture.height / 2.0);
   gtk_drag_set_icon_surface(drag, source.surface_.get());
   if (!source.ended_) {
-    source.loop_ = g_main_loop_new(context, FALSE);
-    g_main_loop_run(source.loop_);
+    source.loop_.reset(g_main_loop_new(context, FALSE));
+    g_main_loop_run(source.loop_.get());
   }
   if (source.failed_) return DROPEFFECT_NONE;
   return EffectOf(gdk_drag_context_get_selected_action(drag)) & allowed;
@@ -107,7 +107,7 @@ void GtkDragSource::OnEnd(GtkWidget*, GdkDragContext* context, gpointer self) {
   GtkDragSource& source = *Self(self);
   if (source.drag_ && context != source.drag_.get()) return;
   source.ended_ = true;
-  if (source.loop_ != nullptr) g_main_loop_quit(source.loop_);
+  if (source.loop_) g_main_loop_quit(source.loop_.get());
 }
 
 }  // namespace Nimbo

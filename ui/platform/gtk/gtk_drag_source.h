@@ -32,7 +32,7 @@ class GtkDragSource {
   GObjectPtr<GtkWidget> widget_;
   CairoSurfacePtr surface_;
   GObjectPtr<GdkPixbuf> pixbuf_;
-  GMainLoop* loop_ = nullptr;
+  GMainLoopPtr loop_;
   GObjectPtr<GdkDragContext> drag_;
   bool failed_ = false;
   bool ended_ = false;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/base/gobject_ptr.h"
 #include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/gtk_input.h"
 
@@ -56,14 +55,11 @@ DragDropBitmap BitmapOf(GdkPixbuf* pixbuf) {
 
 std::vector<std::wstring> FilesOf(GtkSelectionData* selection) {
   std::vector<std::wstring> files;
-  gchar** uris = gtk_selection_data_get_uris(selection);
-  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
-    gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
-    if (path == nullptr) continue;
-    files.push_back(Utf8ToWide(path));
-    g_free(path);
+  const GStrvPtr uris(gtk_selection_data_get_uris(selection));
+  for (gchar** uri = uris.get(); uri != nullptr && *uri != nullptr; ++uri) {
+    const GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr));
+    if (path) files.push_back(Utf8ToWide(path.get()));
   }
-  g_strfreev(uris);
   return files;
 }
 
@@ -71,13 +67,13 @@ std::vector<std::wstring> FilesOf(GtkSelectionData* selection) {
 
 GtkDropTarget::GtkDropTarget(PlatformEventSink& sink, HWND window, GtkWidget* widget)
     : sink_(sink), window_(window), widget_(widget), targets_(gtk_target_list_new(nullptr, 0)) {
-  gtk_target_list_add_image_targets(targets_, kImage, FALSE);
-  gtk_target_list_add_uri_targets(targets_, kFiles);
+  gtk_target_list_add_image_targets(targets_.get(), kImage, FALSE);
+  gtk_target_list_add_uri_targets(targets_.get(), kFiles);
   // No default handling: the shared code decides every motion and the drop.
   gtk_drag_dest_set(
       widget_, static_cast<GtkDestDefaults>(0), nullptr, 0,
       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
-  gtk_drag_dest_set_target_list(widget_, targets_);
+  gtk_drag_dest_set_target_list(widget_, targets_.get());
   g_signal_connect(widget_, "drag-motion", G_CALLBACK(OnMotion), this);
   g_signal_connect(widget_, "drag-leave", G_CALLBACK(OnLeave), this);
   g_signal_connect(widget_, "drag-drop", G_CALLBACK(OnDrop), this);
@@ -88,7 +84,6 @@ GtkDropTarget::~GtkDropTarget() {
   CancelPendingLeave();
   g_signal_handlers_disconnect_by_data(widget_, this);
   gtk_drag_dest_unset(widget_);
-  gtk_target_list_unref(targets_);
 }
 
 DropOffer GtkDropTarget::OfferOf(GdkDragContext* context) const {
@@ -99,7 +94,7 @@ GdkAtom GtkDropTarget::TargetOf(GdkDragContext* context, TargetKind kind) const 
   for (GList* item = gdk_drag_context_list_targets(context); item != nullptr; item = item->next) {
     const GdkAtom target = GDK_POINTER_TO_ATOM(item->data);
     guint info = 0;
-    if (gtk_target_list_find(targets_, target, &info) && info == kind) return target;
+    if (gtk_target_list_find(targets_.get(), target, &info) && info == kind) return target;
   }
   return GDK_NONE;
 }

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -38,7 +39,7 @@ class GtkDropTarget {
   PlatformEventSink& sink_;
   HWND window_;
   GtkWidget* widget_;
-  GtkTargetList* targets_;
+  TargetListPtr targets_;
   GdkDragContext* inside_ = nullptr;  // the drag over the window (not a reference)
   guint leaveSource_ = 0;             // a leave not reported yet (a drop may follow)
   POINT dropPoint_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/base/pango_ptr.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
 
@@ -30,7 +31,8 @@ std::string CssColor(uint32_t argb) {
 // The CSS font properties of a Pango font description.
 std::string CssFont(const std::string& description) {
   if (description.empty()) return {};
-  PangoFontDescription* font = pango_font_description_from_string(description.c_str());
+  const PangoFontDescriptionPtr held(pango_font_description_from_string(description.c_str()));
+  const PangoFontDescription* font = held.get();
   std::string css;
   const char* family = pango_font_description_get_family(font);
   if (family != nullptr) css += "font-family: \"" + std::string(family) + "\";";
@@ -43,7 +45,6 @@ std::string CssFont(const std::string& description) {
       "font-weight: " + std::to_string(static_cast<int>(pango_font_description_get_weight(font))) +
       ";";
   if (pango_font_description_get_style(font) != PANGO_STYLE_NORMAL) css += "font-style: italic;";
-  pango_font_description_free(font);
   return css;
 }
 

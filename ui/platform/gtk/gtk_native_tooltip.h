@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "ui/base/gobject_ptr.h"
+#include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -13,7 +13,6 @@ class GtkNativeTooltip final : public NativeTooltip {
  public:
   // `owner` may be null.
   explicit GtkNativeTooltip(GtkWindow* owner);
-  ~GtkNativeTooltip() override;
   GtkNativeTooltip(const GtkNativeTooltip&) = delete;
   GtkNativeTooltip& operator=(const GtkNativeTooltip&) = delete;
 
@@ -23,7 +22,7 @@ class GtkNativeTooltip final : public NativeTooltip {
   void Hide() override;
 
  private:
-  GtkWidget* window_;
+  TopLevelWidgetPtr window_;
   GtkWidget* label_;
   GObjectPtr<GtkCssProvider> style_;
 };

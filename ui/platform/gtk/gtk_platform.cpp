@@ -134,17 +134,14 @@ void GtkPlatform::PollNativeEvents() {
 
 bool GtkPlatform::WaitForNativeEvents(std::optional<uint32_t> timeoutMs) {
   if (!OnUiThread()) return false;
-  GSource* timer = nullptr;
+  GSourcePtr timer;
   if (timeoutMs) {
-    timer = g_timeout_source_new(*timeoutMs);
-    g_source_set_callback(timer, StopWaiting, nullptr, nullptr);
-    g_source_attach(timer, context_);
+    timer.reset(g_timeout_source_new(*timeoutMs));
+    g_source_set_callback(timer.get(), StopWaiting, nullptr, nullptr);
+    g_source_attach(timer.get(), context_);
   }
   g_main_context_iteration(context_, TRUE);
-  if (timer != nullptr) {
-    g_source_destroy(timer);
-    g_source_unref(timer);
-  }
+  if (timer) g_source_destroy(timer.get());
   return true;
 }
 
@@ -321,11 +318,10 @@ std::vector<MonitorDescription> GtkPlatform::Monitors() const {
 bool GtkPlatform::PublishClipboard(std::vector<ClipboardItem> items) {
   if (OnUiThread()) return clipboard_->Publish(std::move(items));
   // GTK belongs to the UI thread: the publication waits for its loop.
-  GSource* source = g_idle_source_new();
-  g_source_set_callback(source, RunClipboardJob, new ClipboardJob{clipboard_, std::move(items)},
-                        DeleteClipboardJob);
-  g_source_attach(source, context_);
-  g_source_unref(source);
+  const GSourcePtr source(g_idle_source_new());
+  g_source_set_callback(source.get(), RunClipboardJob,
+                        new ClipboardJob{clipboard_, std::move(items)}, DeleteClipboardJob);
+  g_source_attach(source.get(), context_);
   return true;
 }
 

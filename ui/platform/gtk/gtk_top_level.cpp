@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/pango_ptr.h"
 #include "ui/base/rect.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
@@ -33,7 +34,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
                          GtkWindow* ownerWindow)
     : platform_(platform),
       window_(params.window),
-      widget_(GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
+      widget_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       overlay_(gtk_overlay_new()),
       inputMethod_(gtk_im_multicontext_new()),
       preedit_(gtk_label_new(nullptr)),
@@ -100,7 +101,7 @@ GtkTopLevel::~GtkTopLevel() {
   g_signal_handlers_disconnect_by_data(overlay_, this);
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
   gtk_im_context_set_client_window(inputMethod_.get(), nullptr);
-  gtk_widget_destroy(widget_.get());
+  widget_.reset();
 }
 
 void GtkTopLevel::SetBounds(const RECT& screenBounds) {
@@ -608,12 +609,12 @@ void GtkTopLevel::OnPreeditChanged(GtkIMContext* context, gpointer self) {
   gchar* text = nullptr;
   PangoAttrList* attributes = nullptr;
   gtk_im_context_get_preedit_string(context, &text, &attributes, nullptr);
+  const GCharPtr heldText(text);
+  const PangoAttrListPtr heldAttributes(attributes);
   top.composing_ = text != nullptr && *text != 0;
   gtk_label_set_text(GTK_LABEL(top.preedit_), text != nullptr ? text : "");
   gtk_label_set_attributes(GTK_LABEL(top.preedit_), attributes);
   gtk_widget_set_visible(top.preedit_, top.composing_);
-  if (attributes != nullptr) pango_attr_list_unref(attributes);
-  g_free(text);
 }
 
 gboolean GtkTopLevel::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,

@@ -13,6 +13,7 @@
 
 #include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_drop_target.h"
+#include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -109,7 +110,7 @@ class GtkTopLevel {
 
   GtkPlatform& platform_;
   HWND window_;
-  GObjectPtr<GtkWidget> widget_;
+  TopLevelWidgetPtr widget_;
   GtkWidget* overlay_;
   GObjectPtr<GtkIMContext> inputMethod_;
   GtkWidget* preedit_;  // the composition, shown at the caret

@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kBrowserKey[] = "nimbo-native-browser";
 
+using UserScriptPtr = ScopedRef<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
+
 class WebKitBrowser;
 
 WebKitBrowser* BrowserOf(WebKitWebView* view) {
@@ -76,11 +78,10 @@ class WebKitBrowser final : public NativeBrowser {
   // window.external first, then the client's script, before every top-frame document.
   static void AddDocumentStartScript(WebKitUserContentManager* content, std::wstring_view script) {
     const std::string source = WideToUtf8(ExternalObjectScript() + L"\n" + std::wstring(script));
-    WebKitUserScript* userScript =
+    const UserScriptPtr userScript(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, userScript);
-    webkit_user_script_unref(userScript);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, userScript.get());
   }
 
  private:
@@ -200,9 +201,8 @@ void FinishWithText(WebKitURISchemeRequest* request, std::string_view bytes, con
 }
 
 void FinishWithError(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found"));
+  webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 void OnResRequest(WebKitURISchemeRequest* request, gpointer) {
