@@ -88,9 +88,9 @@ void CLayoutSeparator::PaintGhost(Canvas& dc) const {
 CUIRect CLayoutSeparator::Strip(const RECT& rect) const {
   CUIRect strip = rect;
   if (thickness_ >= 0) {
-    LowEdge(strip) = HighEdge(strip) - thickness_;
+    StartEdge(axis_, strip) = EndEdge(axis_, strip) - thickness_;
   } else {
-    HighEdge(strip) = LowEdge(strip) - thickness_;
+    EndEdge(axis_, strip) = StartEdge(axis_, strip) - thickness_;
   }
   if (axis_ == LayoutAxis::Horizontal) return strip;
   CUIRect clipped;
@@ -99,45 +99,44 @@ CUIRect CLayoutSeparator::Strip(const RECT& rect) const {
 }
 
 void CLayoutSeparator::DragTo(POINT point) {
-  const int along = Along(point);
-  const int delta = along - Along(lastMouse_);
+  const int along = Along(axis_, point);
+  const int delta = along - Along(axis_, lastMouse_);
   lastMouse_ = point;
-  const bool vertical = axis_ == LayoutAxis::Vertical;
-  const int minLength = vertical ? layout_.GetMinHeight() : layout_.GetMinWidth();
-  const int maxLength = vertical ? layout_.GetMaxHeight() : layout_.GetMaxWidth();
-  const int oldLength = Length(dragRect_);
+  const int minLength = MinLengthAlong(axis_, layout_);
+  const int maxLength = MaxLengthAlong(axis_, layout_);
+  const int oldLength = LengthAlong(axis_, dragRect_);
   CUIRect rc = dragRect_;
   if (thickness_ >= 0) {
     // The pointer has to be past the edge the way it moves, so the edge stays under it.
-    const int edge = HighEdge(dragRect_);
+    const int edge = EndEdge(axis_, dragRect_);
     if (delta > 0 && along < edge + thickness_) return;
     if (delta < 0 && along > edge) return;
-    HighEdge(rc) += delta;
-    if (Length(rc) <= minLength) {
+    EndEdge(axis_, rc) += delta;
+    if (LengthAlong(axis_, rc) <= minLength) {
       if (oldLength <= minLength) return;
-      HighEdge(rc) = LowEdge(rc) + minLength;
+      EndEdge(axis_, rc) = StartEdge(axis_, rc) + minLength;
     }
-    if (Length(rc) >= maxLength) {
+    if (LengthAlong(axis_, rc) >= maxLength) {
       if (oldLength >= maxLength) return;
-      HighEdge(rc) = LowEdge(rc) + maxLength;
+      EndEdge(axis_, rc) = StartEdge(axis_, rc) + maxLength;
     }
   } else {
-    const int edge = LowEdge(dragRect_);
+    const int edge = StartEdge(axis_, dragRect_);
     if (delta > 0 && along < edge) return;
     if (delta < 0 && along > edge + thickness_) return;
-    LowEdge(rc) += delta;
-    if (Length(rc) <= minLength) {
+    StartEdge(axis_, rc) += delta;
+    if (LengthAlong(axis_, rc) <= minLength) {
       if (oldLength <= minLength) return;
-      LowEdge(rc) = HighEdge(rc) - minLength;
+      StartEdge(axis_, rc) = EndEdge(axis_, rc) - minLength;
     }
-    if (Length(rc) >= maxLength) {
+    if (LengthAlong(axis_, rc) >= maxLength) {
       if (oldLength >= maxLength) return;
-      LowEdge(rc) = HighEdge(rc) - maxLength;
+      StartEdge(axis_, rc) = EndEdge(axis_, rc) - maxLength;
     }
   }
   CUIRect repaint = Strip(dragRect_);
   dragRect_ = rc;
-  fixedLength_ = Length(rc);
+  fixedLength_ = LengthAlong(axis_, rc);
   if (immediate_) {
     pos_ = dragRect_;
     layout_.RequestParentLayout();
@@ -146,22 +145,6 @@ void CLayoutSeparator::DragTo(POINT point) {
     repaint.UnionWith(Strip(pos_));
     if (CPaintManagerUI* manager = layout_.GetManager()) manager->InvalidateArea(repaint);
   }
-}
-
-int CLayoutSeparator::Along(POINT point) const {
-  return axis_ == LayoutAxis::Vertical ? point.y : point.x;
-}
-
-int& CLayoutSeparator::LowEdge(CUIRect& rect) const {
-  return axis_ == LayoutAxis::Vertical ? rect.top : rect.left;
-}
-
-int& CLayoutSeparator::HighEdge(CUIRect& rect) const {
-  return axis_ == LayoutAxis::Vertical ? rect.bottom : rect.right;
-}
-
-int CLayoutSeparator::Length(const CUIRect& rect) const {
-  return axis_ == LayoutAxis::Vertical ? rect.Height() : rect.Width();
 }
 
 }  // namespace Nimbo

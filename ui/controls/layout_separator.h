@@ -4,19 +4,17 @@
 #pragma once
 
 #include "ui/base/win_types.h"
+#include "ui/controls/layout_axis.h"
 #include "ui/core/geometry.h"
 #include "ui/engine/ui_event.h"
 
 namespace Nimbo {
 
 class Canvas;
-class CControlUI;
-
-// The axis a box layout stacks its children along, and so the one its separator resizes.
-enum class LayoutAxis { Vertical, Horizontal };
 
 class CLayoutSeparator {
  public:
+  // `axis` is the one the layout stacks along, and so the one the separator resizes.
   // `pos` is the layout's rectangle and `fixedLength` its fixed height (vertical) or
   // width (horizontal); both must outlive the separator, as the layout's own fields do.
   CLayoutSeparator(LayoutAxis axis, CControlUI& layout, CUIRect& pos, int& fixedLength);
@@ -45,10 +43,6 @@ class CLayoutSeparator {
   // vertical layout, not for the horizontal one.
   CUIRect Strip(const RECT& rect) const;
   void DragTo(POINT point);
-  int Along(POINT point) const;
-  int& LowEdge(CUIRect& rect) const;
-  int& HighEdge(CUIRect& rect) const;
-  int Length(const CUIRect& rect) const;
 
   const LayoutAxis axis_;
   CControlUI& layout_;

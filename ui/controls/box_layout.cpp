@@ -1,0 +1,190 @@
+#include "ui/controls/box_layout.h"
+
+#include <algorithm>
+
+#include "ui/base/text_case.h"
+#include "ui/core/attribute_values.h"
+
+namespace Nimbo {
+
+CBoxLayoutUI::CBoxLayoutUI(const Orientation& orientation)
+    : orientation_(orientation),
+      separator_(orientation.axis, *this, pos_,
+                 orientation.axis == LayoutAxis::Vertical ? fixedHeight_ : fixedWidth_) {}
+
+UINT CBoxLayoutUI::ControlFlags() const {
+  return IsEnabled() && separator_.Thickness() != 0 ? kControlFlagSetCursor : 0;
+}
+
+void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
+  CControlUI::SetPos(rect, invalidate);
+  const CUIRect rc = ChildArea();
+  if (items_.IsEmpty()) {
+    UpdateScrollBars(rc, 0, 0);
+    return;
+  }
+  const LayoutAxis main = orientation_.axis;
+  const LayoutAxis cross = CrossAxis(main);
+  const CUISize scrollPos = GetScrollPos();
+  const CUISize scrollRange = GetScrollRange();
+  const int mainAvailable =
+      LengthAlong(main, rc) + (orientation_.shareScrollRange ? Along(main, scrollRange) : 0);
+  const int crossPos = Along(cross, scrollPos);
+  const int crossRange = Along(cross, scrollRange);
+  const int crossAvailable = LengthAlong(cross, rc) + crossRange;
+
+  // The lengths a child may ask for with `length` still free along the axis.
+  const auto limitsOf = [&](const CControlUI& child, const CUIRect& padding, int length) {
+    const auto fixedOrMax = [&child](LayoutAxis axis) {
+      const int fixed = FixedLengthAlong(axis, child);
+      return fixed >= 1 ? fixed : MaxLengthAlong(axis, child);
+    };
+    return SizeAlong(main, std::min(length, fixedOrMax(main)),
+                     std::min(crossAvailable - MarginsAlong(cross, padding), fixedOrMax(cross)));
+  };
+  const auto clampAlong = [](LayoutAxis axis, const CControlUI& child, int length) {
+    return ClampToLimits(length, MinLengthAlong(axis, child), MaxLengthAlong(axis, child));
+  };
+
+  // Estimate: what the children with a length take, and how many share the rest.
+  int estimated = 0;
+  int adjustable = 0;
+  int fixedSum = 0;
+  int crossNeeded = 0;
+  for (int i = 0; i < items_.Count(); ++i) {
+    auto* child = static_cast<CControlUI*>(items_[i]);
+    if (!child->IsVisible() || child->IsFloat()) continue;
+    ++estimated;
+    const CUIRect padding = child->GetPadding();
+    const CUISize size = child->DesiredSize(limitsOf(*child, padding, mainAvailable));
+    int length = Along(main, size);
+    if (length == 0) {
+      ++adjustable;
+    } else {
+      length = clampAlong(main, *child, length);
+    }
+    fixedSum += MarginsAlong(main, padding) + length;
+    const int breadth = clampAlong(cross, *child, std::max(0, Along(cross, size)));
+    crossNeeded = std::max(crossNeeded, MarginsAlong(cross, padding) + breadth);
+  }
+  fixedSum += childPadding_ * (estimated - 1);
+  const int expand = adjustable > 0 ? std::max(0, (mainAvailable - fixedSum) / adjustable) : 0;
+
+  // Placement, from the start of the axis.
+  const CrossAlign align = CrossAlignment();
+  int remaining = mainAvailable;
+  int cursor = StartEdge(main, rc) - Along(main, scrollPos);
+  int fixedLeft = fixedSum;
+  int placed = 0;
+  int adjustableSeen = 0;
+  int mainNeeded = 0;
+  for (int i = 0; i < items_.Count(); ++i) {
+    auto* child = static_cast<CControlUI*>(items_[i]);
+    if (!child->IsVisible()) continue;
+    if (child->IsFloat()) {
+      PlaceFloatChild(i);
+      continue;
+    }
+    ++placed;
+    const CUIRect padding = child->GetPadding();
+    remaining -= StartEdge(main, padding);
+    const CUISize limits = limitsOf(*child, padding, remaining);
+    fixedLeft -= MarginsAlong(main, padding);
+    if (placed > 1) fixedLeft -= childPadding_;
+    int length = Along(main, child->DesiredSize(limits));
+    if (length == 0) {
+      ++adjustableSeen;
+      length = adjustableSeen == adjustable
+                   ? std::max(0, remaining - EndEdge(main, padding) - fixedLeft)
+                   : expand;
+      length = clampAlong(main, *child, length);
+    } else {
+      length = clampAlong(main, *child, length);
+      fixedLeft -= length;
+    }
+
+    // Across: the child's maximum, else the whole breadth less its margins.
+    int breadth = MaxLengthAlong(cross, *child);
+    if (breadth == 0) breadth = crossAvailable - MarginsAlong(cross, padding);
+    breadth = std::min(std::max(breadth, 0), Along(cross, limits));
+    breadth = std::max(breadth, MinLengthAlong(cross, *child));
+
+    int crossStart = 0;
+    switch (align) {
+      case CrossAlign::Center: {
+        const int center = (StartEdge(cross, rc) + EndEdge(cross, rc)) / 2;
+        crossStart = center + crossRange / 2 - crossPos - breadth / 2;
+        break;
+      }
+      case CrossAlign::End:
+        crossStart = EndEdge(cross, rc) + crossRange - crossPos - EndEdge(cross, padding) - breadth;
+        break;
+      case CrossAlign::Start:
+        crossStart = StartEdge(cross, rc) - crossPos + StartEdge(cross, padding);
+        break;
+    }
+    const int start = cursor + StartEdge(main, padding);
+    child->SetPos(RectAlong(main, start, start + length, crossStart, crossStart + breadth), false);
+
+    cursor += length + MarginsAlong(main, padding) + childPadding_;
+    mainNeeded += length + MarginsAlong(main, padding);
+    remaining -= length + EndEdge(main, padding) + childPadding_;
+  }
+  mainNeeded += childPadding_ * (estimated - 1);
+  const CUISize needed = SizeAlong(main, mainNeeded, crossNeeded);
+  UpdateScrollBars(rc, needed.cx, needed.cy);
+}
+
+CBoxLayoutUI::CrossAlign CBoxLayoutUI::CrossAlignment() const {
+  if (orientation_.axis == LayoutAxis::Vertical) {
+    if (childAlign_ == kChildAlignCenter) return CrossAlign::Center;
+    if (childAlign_ == kChildAlignRight) return CrossAlign::End;
+    return CrossAlign::Start;
+  }
+  if (childVAlign_ == kChildAlignVCenter) return CrossAlign::Center;
+  if (childVAlign_ == kChildAlignBottom) return CrossAlign::End;
+  return CrossAlign::Start;
+}
+
+void CBoxLayoutUI::HandleEvent(UIEvent& event) {
+  if (separator_.HandleEvent(event)) return;
+  CContainerUI::HandleEvent(event);
+}
+
+void CBoxLayoutUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name == nullptr) return;
+  if (value == nullptr) value = L"";
+  if (NameIs(name, orientation_.separatorAttribute)) {
+    SetSepThickness(ParseIntValue(value));
+  } else if (NameIs(name, L"sepimm")) {
+    SetSepImmMode(ParseBoolValue(value));
+  } else {
+    CContainerUI::SetAttribute(name, value);
+  }
+}
+
+void CBoxLayoutUI::PaintOverlay(Canvas& dc, const RECT& /*area*/) {
+  separator_.PaintGhost(dc);
+}
+
+void CBoxLayoutUI::SetSepImmMode(bool immediate) {
+  separator_.SetImmediate(immediate);
+}
+
+bool CBoxLayoutUI::IsSepImmMode() const {
+  return separator_.IsImmediate();
+}
+
+bool CBoxLayoutUI::IsDraggingSeparator() const {
+  return separator_.IsDragging();
+}
+
+void CBoxLayoutUI::SetSepThickness(int thickness) {
+  separator_.SetThickness(thickness);
+}
+
+int CBoxLayoutUI::GetSepThickness() const {
+  return separator_.Thickness();
+}
+
+}  // namespace Nimbo
