@@ -274,12 +274,26 @@ class CPaintManagerUI : public IRenderResources {
   void HideTooltip();
   void DestroyTooltip();
   void StartDrag();
+  // Window messages, one family each; HandleWindowMessage picks the family.
+  bool FilterWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool HandleLayeredFrame(UINT message, WPARAM wParam, LRESULT& result);
+  bool HandlePaintAndSize(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void HandleFocusAndClose(UINT message, WPARAM wParam, LPARAM lParam);
+  bool HandleSetCursor(WPARAM wParam, LPARAM lParam);
+  bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
+  bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void HandleTimer(WPARAM wParam, LPARAM lParam);
+
   void HandlePaint();
   void PaintLayered(const RECT& paint, const RECT& client);
   void HandlePrintClient(WPARAM wParam, LPARAM lParam);
+  void ApplyTrackSizes(MINMAXINFO* info) const;
   void HandleMouseMove(WPARAM wParam, LPARAM lParam);
   bool HandleMouseHover(WPARAM wParam, LPARAM lParam);
   void HandleMouseLeave();
+  void HandleMouseWheel(WPARAM wParam, LPARAM lParam);
+  void HandleContextMenu(WPARAM wParam, LPARAM lParam);
   void HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam);
   std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,

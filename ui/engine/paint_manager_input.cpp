@@ -141,12 +141,63 @@ void CPaintManagerUI::FocusPaintWindow() {
 bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
                                           LRESULT& result) {
   if (!paintWindow_) return false;
+  if (FilterWindowMessage(message, wParam, lParam, result)) return true;
+  if (layered_ && HandleLayeredFrame(message, wParam, result)) return true;
+  switch (message) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_ERASEBKGND:
+    case WM_SIZE:
+    case WM_GETMINMAXINFO:
+      return HandlePaintAndSize(message, wParam, lParam, result);
+    case WM_SETFOCUS:
+    case WM_CLOSE:
+      HandleFocusAndClose(message, wParam, lParam);
+      return false;
+    case WM_SETCURSOR:
+      return HandleSetCursor(wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_MOUSEHOVER:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEWHEEL:
+    case WM_CONTEXTMENU:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      return HandleMouse(message, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      HandleKey(message, wParam, lParam);
+      return false;
+    case WM_NOTIFY:
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      return ReflectToChild(message, wParam, lParam, result);
+    case WM_TIMER:
+      HandleTimer(wParam, lParam);
+      return false;
+    case kWakeMessage:
+      RunDeferredWork();
+      return false;
+    default:
+      return false;
+  }
+}
 
+bool CPaintManagerUI::FilterWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                                          LRESULT& result) {
   for (size_t i = 0; i < windowFilters_.size(); ++i) {
     bool handled = false;
     const LRESULT answer = windowFilters_[i]->FilterMessage(message, wParam, lParam, handled);
     if (!handled) continue;
     result = answer;
+    // The pointer stays current even for messages a filter took.
     switch (message) {
       case WM_CONTEXTMENU:
       case WM_MOUSEWHEEL:
@@ -163,24 +214,26 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     }
     return true;
   }
+  return false;
+}
 
-  if (layered_) {
-    switch (message) {
-      case WM_NCCALCSIZE:
-      case WM_NCPAINT:
-        result = 0;
-        return true;
-      case WM_NCACTIVATE:
-        if (!IsIconic(paintWindow_)) {
-          result = wParam == 0;
-          return true;
-        }
-        break;
-      default:
-        break;
-    }
+bool CPaintManagerUI::HandleLayeredFrame(UINT message, WPARAM wParam, LRESULT& result) {
+  switch (message) {
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+      result = 0;
+      return true;
+    case WM_NCACTIVATE:
+      if (IsIconic(paintWindow_)) return false;
+      result = wParam == 0;
+      return true;
+    default:
+      return false;
   }
+}
 
+bool CPaintManagerUI::HandlePaintAndSize(UINT message, WPARAM wParam, LPARAM lParam,
+                                         LRESULT& result) {
   switch (message) {
     case WM_PAINT:
       HandlePaint();
@@ -188,6 +241,9 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_PRINTCLIENT:
       HandlePrintClient(wParam, lParam);
       return false;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
     case WM_SIZE:
       if (focus_) {
         UIEvent event = MakeEvent(UIEventType::WindowSize, focus_);
@@ -196,141 +252,93 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
       }
       if (root_) root_->RequestLayout();
       return true;
-    case WM_SETFOCUS:
-      if (focus_) {
-        UIEvent event = MakeEvent(UIEventType::FocusGained, focus_);
-        event.wParam = wParam;
-        event.lParam = lParam;
-        focus_->DispatchEvent(event);
-      }
+    case WM_GETMINMAXINFO:
+      ApplyTrackSizes(reinterpret_cast<MINMAXINFO*>(lParam));
       return false;
-    case WM_CLOSE: {
-      UIEvent event = MakeEvent(UIEventType::MouseLeave, nullptr);
-      event.keyState = CurrentKeyState();
-      if (hover_) {
-        event.type = UIEventType::MouseLeave;
-        event.sender = hover_;
-        hover_->DispatchEvent(event);
-      }
-      if (pressed_) {
-        event.type = UIEventType::ButtonUp;
-        event.sender = pressed_;
-        pressed_->DispatchEvent(event);
-      }
-      SetFocusControl(nullptr);
-      const HWND owner = GetWindow(paintWindow_, GW_OWNER);
-      if (GetActiveWindow() == paintWindow_ && owner) SetFocus(owner);
-      DestroyTooltip();
+    default:
       return false;
-    }
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_SETCURSOR: {
-      if (!root_ || LOWORD(lParam) != HTCLIENT) return false;
-      if (captured_) return true;
-      POINT point;
-      GetCursorPos(&point);
-      ScreenToClient(paintWindow_, &point);
-      CControlUI* control = ControlAtPoint(point);
-      if (!control || (control->ControlFlags() & kControlFlagSetCursor) == 0) return false;
-      UIEvent event = MakeEvent(UIEventType::CursorRequest, control);
-      event.mouse = point;
-      event.wParam = wParam;
-      event.lParam = lParam;
-      event.keyState = CurrentKeyState();
-      control->DispatchEvent(event);
-      return true;
-    }
-    case WM_GETMINMAXINFO: {
-      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      if (!info) return false;
-      if (minTrackSize_.cx > 0) info->ptMinTrackSize.x = minTrackSize_.cx;
-      if (minTrackSize_.cy > 0) info->ptMinTrackSize.y = minTrackSize_.cy;
-      if (maxTrackSize_.cx > 0) {
-        info->ptMaxTrackSize.x = maxTrackSize_.cx;
-        info->ptMaxSize.x = maxTrackSize_.cx;
-      }
-      if (maxTrackSize_.cy > 0) {
-        info->ptMaxTrackSize.y = maxTrackSize_.cy;
-        info->ptMaxSize.y = maxTrackSize_.cy;
-      }
-      return false;
-    }
-    case WM_NOTIFY:
-      if (lParam != 0) {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        result = SendMessageW(header->hwndFrom, OCM_NOTIFY, wParam, lParam);
-      }
-      return true;
-    case WM_COMMAND:
-      if (lParam == 0) return false;
-      result = SendMessageW(reinterpret_cast<HWND>(lParam), OCM_COMMAND, wParam, lParam);
-      return result != 0;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-      if (lParam == 0) return false;
-      result = SendMessageW(reinterpret_cast<HWND>(lParam), message + 0x2000, wParam, lParam);
-      return result != 0;
-    case WM_KEYDOWN:
-      if (root_ && focus_) {
-        UIEvent event = MakeEvent(UIEventType::KeyDown, focus_);
-        event.key = LOWORD(wParam);
-        event.keyState = CurrentKeyState();
-        event.wParam = wParam;
-        event.lParam = lParam;
-        keyControl_ = focus_;
-        focus_->DispatchEvent(event);
-      }
-      return false;
-    case WM_KEYUP:
-      if (root_ && keyControl_) {
-        UIEvent event = MakeEvent(UIEventType::KeyUp, keyControl_);
-        event.key = LOWORD(wParam);
-        event.keyState = CurrentKeyState();
-        event.wParam = wParam;
-        event.lParam = lParam;
-        CControlUI* target = keyControl_;
-        keyControl_ = nullptr;
-        target->DispatchEvent(event);
-      }
-      return false;
-    case WM_CHAR:
-      if (root_ && focus_) {
-        UIEvent event = MakeEvent(UIEventType::Char, focus_);
-        event.key = LOWORD(wParam);
-        event.keyState = CurrentKeyState();
-        event.wParam = wParam;
-        event.lParam = lParam;
-        focus_->DispatchEvent(event);
-      }
-      return false;
-    case WM_TIMER:
-      if (const TimerTable::Entry* timer = timers_.Running(paintWindow_, LOWORD(wParam))) {
-        CControlUI* control = timer->control;
-        UIEvent event = MakeEvent(UIEventType::Timer, control);
-        event.wParam = timer->id;
-        event.lParam = lParam;
-        event.keyState = CurrentKeyState();
-        control->DispatchEvent(event);
-      }
-      return false;
-    case WM_CONTEXTMENU:
-      if (!root_) return false;
-      StoreScreenPoint(lParam);
-      if (pressed_) {
-        ReleaseMouse();
-        CControlUI* target = pressed_;
-        UIEvent event = MakeEvent(UIEventType::ContextMenu, target);
-        event.wParam = wParam;
-        event.keyState = LOWORD(wParam);
-        event.lParam = reinterpret_cast<LPARAM>(target);
-        pressed_ = nullptr;
-        target->DispatchEvent(event);
-      }
-      return false;
+  }
+}
+
+void CPaintManagerUI::ApplyTrackSizes(MINMAXINFO* info) const {
+  if (!info) return;
+  if (minTrackSize_.cx > 0) info->ptMinTrackSize.x = minTrackSize_.cx;
+  if (minTrackSize_.cy > 0) info->ptMinTrackSize.y = minTrackSize_.cy;
+  if (maxTrackSize_.cx > 0) {
+    info->ptMaxTrackSize.x = maxTrackSize_.cx;
+    info->ptMaxSize.x = maxTrackSize_.cx;
+  }
+  if (maxTrackSize_.cy > 0) {
+    info->ptMaxTrackSize.y = maxTrackSize_.cy;
+    info->ptMaxSize.y = maxTrackSize_.cy;
+  }
+}
+
+void CPaintManagerUI::HandleFocusAndClose(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS) {
+    if (!focus_) return;
+    UIEvent event = MakeEvent(UIEventType::FocusGained, focus_);
+    event.wParam = wParam;
+    event.lParam = lParam;
+    focus_->DispatchEvent(event);
+    return;
+  }
+  // Closing: the hovered and pressed controls are let go, focus goes back to the owner.
+  UIEvent event = MakeEvent(UIEventType::MouseLeave, nullptr);
+  event.keyState = CurrentKeyState();
+  if (hover_) {
+    event.type = UIEventType::MouseLeave;
+    event.sender = hover_;
+    hover_->DispatchEvent(event);
+  }
+  if (pressed_) {
+    event.type = UIEventType::ButtonUp;
+    event.sender = pressed_;
+    pressed_->DispatchEvent(event);
+  }
+  SetFocusControl(nullptr);
+  const HWND owner = GetWindow(paintWindow_, GW_OWNER);
+  if (GetActiveWindow() == paintWindow_ && owner) SetFocus(owner);
+  DestroyTooltip();
+}
+
+bool CPaintManagerUI::HandleSetCursor(WPARAM wParam, LPARAM lParam) {
+  if (!root_ || LOWORD(lParam) != HTCLIENT) return false;
+  if (captured_) return true;
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(paintWindow_, &point);
+  CControlUI* control = ControlAtPoint(point);
+  if (!control || (control->ControlFlags() & kControlFlagSetCursor) == 0) return false;
+  UIEvent event = MakeEvent(UIEventType::CursorRequest, control);
+  event.mouse = point;
+  event.wParam = wParam;
+  event.lParam = lParam;
+  event.keyState = CurrentKeyState();
+  control->DispatchEvent(event);
+  return true;
+}
+
+bool CPaintManagerUI::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_MOUSEMOVE:
       HandleMouseMove(wParam, lParam);
+      return false;
+    case WM_MOUSEHOVER:
+      return HandleMouseHover(wParam, lParam);
+    case WM_MOUSELEAVE:
+      HandleMouseLeave();
+      return false;
+    case WM_MOUSEWHEEL:
+      HandleMouseWheel(wParam, lParam);
+      return false;
+    case WM_CONTEXTMENU:
+      HandleContextMenu(wParam, lParam);
+      return false;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      HandleButtonRelease(message, wParam, lParam);
       return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -338,35 +346,79 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDOWN:
       HandleButtonPress(message, wParam, lParam);
       return false;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      HandleButtonRelease(message, wParam, lParam);
-      return false;
-    case WM_MOUSEWHEEL: {
-      if (!root_) return false;
-      StoreScreenPoint(lParam);
-      CControlUI* control = ControlAtPoint(lastMouse_);
-      if (!BelongsHere(control)) return false;
-      UIEvent event = MakeEvent(UIEventType::ScrollWheel, control);
-      event.wParam = GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? 1 : 0;
-      event.lParam = lParam;
-      event.keyState = CurrentKeyState();
-      control->DispatchEvent(event);
-      SendMessageW(paintWindow_, WM_MOUSEMOVE, 0, MAKELPARAM(lastMouse_.x, lastMouse_.y));
-      return false;
-    }
-    case WM_MOUSEHOVER:
-      return HandleMouseHover(wParam, lParam);
-    case WM_MOUSELEAVE:
-      HandleMouseLeave();
-      return false;
-    case kWakeMessage:
-      RunDeferredWork();
-      return false;
     default:
       return false;
   }
+}
+
+void CPaintManagerUI::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!root_) return;
+  // A key goes up at the control it went down at, even when focus moved in between.
+  CControlUI* target = message == WM_KEYUP ? keyControl_ : focus_;
+  if (!target) return;
+  const UIEventType type = message == WM_KEYDOWN ? UIEventType::KeyDown
+                           : message == WM_KEYUP ? UIEventType::KeyUp
+                                                 : UIEventType::Char;
+  UIEvent event = MakeEvent(type, target);
+  event.key = LOWORD(wParam);
+  event.keyState = CurrentKeyState();
+  event.wParam = wParam;
+  event.lParam = lParam;
+  if (message == WM_KEYDOWN) keyControl_ = target;
+  if (message == WM_KEYUP) keyControl_ = nullptr;
+  target->DispatchEvent(event);
+}
+
+bool CPaintManagerUI::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_NOTIFY) {
+    if (lParam != 0) {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      result = SendMessageW(header->hwndFrom, OCM_NOTIFY, wParam, lParam);
+    }
+    return true;
+  }
+  if (lParam == 0) return false;
+  result = SendMessageW(reinterpret_cast<HWND>(lParam), OCM__BASE + message, wParam, lParam);
+  return result != 0;
+}
+
+void CPaintManagerUI::HandleTimer(WPARAM wParam, LPARAM lParam) {
+  const TimerTable::Entry* timer = timers_.Running(paintWindow_, LOWORD(wParam));
+  if (!timer) return;
+  CControlUI* control = timer->control;
+  UIEvent event = MakeEvent(UIEventType::Timer, control);
+  event.wParam = timer->id;
+  event.lParam = lParam;
+  event.keyState = CurrentKeyState();
+  control->DispatchEvent(event);
+}
+
+void CPaintManagerUI::HandleContextMenu(WPARAM wParam, LPARAM lParam) {
+  if (!root_) return;
+  StoreScreenPoint(lParam);
+  if (!pressed_) return;
+  ReleaseMouse();
+  CControlUI* target = pressed_;
+  UIEvent event = MakeEvent(UIEventType::ContextMenu, target);
+  event.wParam = wParam;
+  event.keyState = LOWORD(wParam);
+  event.lParam = reinterpret_cast<LPARAM>(target);
+  pressed_ = nullptr;
+  target->DispatchEvent(event);
+}
+
+void CPaintManagerUI::HandleMouseWheel(WPARAM wParam, LPARAM lParam) {
+  if (!root_) return;
+  StoreScreenPoint(lParam);
+  CControlUI* control = ControlAtPoint(lastMouse_);
+  if (!BelongsHere(control)) return;
+  UIEvent event = MakeEvent(UIEventType::ScrollWheel, control);
+  event.wParam = GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? 1 : 0;
+  event.lParam = lParam;
+  event.keyState = CurrentKeyState();
+  control->DispatchEvent(event);
+  // The control under the pointer may have scrolled away: hover follows.
+  SendMessageW(paintWindow_, WM_MOUSEMOVE, 0, MAKELPARAM(lastMouse_.x, lastMouse_.y));
 }
 
 void CPaintManagerUI::HandleMouseMove(WPARAM wParam, LPARAM lParam) {
