@@ -28,8 +28,6 @@ CContainerUI::CContainerUI() = default;
 CContainerUI::~CContainerUI() {
   delayedDelete_ = false;
   RemoveAll();
-  delete vScrollBar_;
-  delete hScrollBar_;
 }
 
 // ---- IContainerUI ---------------------------------------------------------------------
@@ -209,7 +207,7 @@ CControlUI* CContainerUI::FindControl(FindControlProc proc, void* data, UINT fla
     if (CControlUI* found = proc(this, data)) return found;
   }
   if (selfEligible) {
-    for (CScrollBarUI* bar : {vScrollBar_, hScrollBar_}) {
+    for (CScrollBarUI* bar : {vScrollBar_.get(), hScrollBar_.get()}) {
       if (bar == nullptr) continue;
       if (CControlUI* found = bar->FindControl(proc, data, flags)) return found;
     }
@@ -379,7 +377,7 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) {
     }
   }
 
-  for (CScrollBarUI* bar : {vScrollBar_, hScrollBar_}) {
+  for (CScrollBarUI* bar : {vScrollBar_.get(), hScrollBar_.get()}) {
     if (bar == nullptr || !bar->IsVisible()) continue;
     if (bar == stop) return false;
     if (RectsMeet(area, bar->GetPos()) && !bar->Paint(dc, area, stop)) return false;
@@ -613,12 +611,9 @@ void CContainerUI::ScrollToRightEnd() {
 }
 
 void CContainerUI::ToggleScrollBars(bool vertical, bool horizontal) {
-  if (!vertical && vScrollBar_ != nullptr) {
-    delete vScrollBar_;
-    vScrollBar_ = nullptr;
-  }
+  if (!vertical) vScrollBar_.reset();
   if (vertical && vScrollBar_ == nullptr) {
-    vScrollBar_ = new CScrollBarUI;
+    vScrollBar_ = std::make_unique<CScrollBarUI>();
     // Hidden until the layout finds overflow, so content never stretches over a range
     // it does not have.
     vScrollBar_->SetVisible(false);
@@ -630,12 +625,9 @@ void CContainerUI::ToggleScrollBars(bool vertical, bool horizontal) {
       }
     }
   }
-  if (!horizontal && hScrollBar_ != nullptr) {
-    delete hScrollBar_;
-    hScrollBar_ = nullptr;
-  }
+  if (!horizontal) hScrollBar_.reset();
   if (horizontal && hScrollBar_ == nullptr) {
-    hScrollBar_ = new CScrollBarUI;
+    hScrollBar_ = std::make_unique<CScrollBarUI>();
     hScrollBar_->SetVisible(false);
     hScrollBar_->SetOwner(this);
     hScrollBar_->SetHorizontal(true);
@@ -650,11 +642,11 @@ void CContainerUI::ToggleScrollBars(bool vertical, bool horizontal) {
 }
 
 CScrollBarUI* CContainerUI::VerticalBar() const {
-  return vScrollBar_;
+  return vScrollBar_.get();
 }
 
 CScrollBarUI* CContainerUI::HorizontalBar() const {
-  return hScrollBar_;
+  return hScrollBar_.get();
 }
 
 void CContainerUI::PlaceFloatChild(int index) {

@@ -4,6 +4,8 @@
 // from it and only place the children differently.
 #pragma once
 
+#include <memory>
+
 #include "ui/core/ptr_vector.h"
 #include "ui/engine/control.h"
 
@@ -158,8 +160,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   bool delayedDelete_ = true;
   bool mouseChildEnabled_ = true;
   int scrollStepSize_ = 0;
-  CScrollBarUI* vScrollBar_ = nullptr;
-  CScrollBarUI* hScrollBar_ = nullptr;
+  std::unique_ptr<CScrollBarUI> vScrollBar_;
+  std::unique_ptr<CScrollBarUI> hScrollBar_;
   CLazyUIString vScrollBarStyle_;
   CLazyUIString hScrollBarStyle_;
 };
