@@ -3,24 +3,11 @@
 #include <cwchar>
 
 #include "ui/core/resource_settings.h"
-#include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {
 
-BuilderTest* BuilderTest::current_ = nullptr;
-
 void BuilderTest::SetUp() {
-  backend_ = &HeadlessBackend::Install();
-  current_ = this;
-  WNDCLASSW windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.lpszClassName = L"NimboBuilderTestWindow";
-  RegisterClassW(&windowClass);  // already there after the first test
-  manager_ = std::make_unique<CPaintManagerUI>();
-  window_ = CreateWindowExW(0, L"NimboBuilderTestWindow", L"builder", WS_POPUP | WS_VISIBLE, 0, 0,
-                            400, 300, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window_, nullptr);
-  manager_->AttachWindow(window_);
+  ManagedWindowTest::SetUp();
   ResourceSettings& settings = ResourceSettings::Instance();
   settings.SetSkinZipFile(L"", false, L"");
   const std::string path = folder_.Path();
@@ -28,28 +15,14 @@ void BuilderTest::SetUp() {
 }
 
 void BuilderTest::TearDown() {
-  if (IsWindow(window_)) DestroyWindow(window_);
-  manager_.reset();
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  ManagedWindowTest::TearDown();
   ResourceSettings::Instance().SetSkinFolder(L"");
-  current_ = nullptr;
 }
 
 CControlUI* BuilderTest::Build(const UIChar* markup, CControlUI* parent,
                                IDialogBuilderCallback* callback) {
   CSkinBuilder builder;
   return builder.Build(markup, nullptr, callback, manager_.get(), parent);
-}
-
-LRESULT BuilderTest::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (current_ && current_->manager_ &&
-      current_->manager_->HandleWindowMessage(message, wParam, lParam, result)) {
-    return result;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 CControlUI* CustomControls::CreateCustomControl(const UIChar* name) {

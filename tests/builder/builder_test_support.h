@@ -1,26 +1,25 @@
-// Shared helpers of the skin builder tests: a headless window with a paint manager and a
-// scratch skin folder, and small controls that stand in for tree nodes and tree views.
+// Shared helpers of the skin builder tests: a managed window with a scratch skin folder,
+// and small controls that stand in for tree nodes and tree views.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/builder/tree_interfaces.h"
 #include "ui/controls/container.h"
-#include "ui/engine/paint_manager.h"
-#include "ui/platform/headless/headless_backend.h"
 
 namespace Nimbo::testing {
 
-// A 400 × 300 headless window with a paint manager attached (no root yet). Skin files
-// come from a fresh scratch folder; no skin zip is set.
-class BuilderTest : public ::testing::Test {
+// A 400 × 300 managed window (no root yet). Skin files come from a fresh scratch folder;
+// no skin zip is set.
+class BuilderTest : public ManagedWindowTest {
  protected:
+  BuilderTest() : ManagedWindowTest(SIZE{400, 300}) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -31,14 +30,7 @@ class BuilderTest : public ::testing::Test {
     folder_.Write(name, text);
   }
 
-  HeadlessBackend* backend_ = nullptr;
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
   test_support::TempFolder folder_;
-
- private:
-  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static BuilderTest* current_;
 };
 
 // Hands out the test tree controls, "Custom" (a plain control with user data "custom")

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
@@ -67,7 +67,6 @@ class ButtonFamily : public ManagedWindowTest {
   Control* Find(const UIChar* name) {
     return static_cast<Control*>(manager_->ControlByName(name));
   }
-  POINT At(int x, int y) const { return HeadlessBackend::ScreenPoint(window_, x, y); }
   void Press(int x, int y) {
     backend_->MouseMove(At(x, y));
     backend_->MousePress(At(x, y));

@@ -2,8 +2,8 @@
 // window: a scrolled list of text rows with its (unskinned) scroll bar, and a tile grid.
 #include <gtest/gtest.h>
 
-#include "tests/controls/control_test_support.h"
 #include "tests/render/golden_picture.h"
+#include "tests/support/managed_window.h"
 #include "ui/base/win_constants.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/support/managed_window.h"
 #include "ui/controls/container.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/builder/child_layout.h"
 #include "ui/controls/animation_tab_layout.h"

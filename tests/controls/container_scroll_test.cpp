@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/base/win_constants.h"
 #include "ui/controls/container.h"
@@ -186,7 +187,6 @@ class ScrolledList : public ManagedWindowTest {
     bar_ = list_->VerticalBar();
   }
 
-  POINT At(int x, int y) const { return HeadlessBackend::ScreenPoint(window_, x, y); }
   int Top(int row) const { return rows_[row]->GetPos().top; }
   void Tick() {
     backend_->AdvanceClock(CScrollBarUI::kRepeatElapse);
@@ -393,18 +393,12 @@ class SkinnedBar : public ScrolledList {
                         L"button2normalimage=\"file='bar.png' source='16,0,32,16'\" "
                         L"thumbnormalimage=\"file='bar.png' source='32,0,48,16'\" "
                         L"railnormalimage=\"file='bar.png' source='48,0,64,16'\"");
-    Repaint();
+    PaintNow();
   }
   void TearDown() override {
     ScrolledList::TearDown();
     ResourceSettings::Instance().SetSkinFolder(L"");
   }
-  void Repaint() {
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
-    backend_->DispatchPending();
-  }
-  uint32_t Pixel(int x, int y) const { return backend_->PixelAt(window_, x, y); }
 
   test_support::TempFolder folder_;
 };
@@ -422,7 +416,7 @@ TEST_F(SkinnedBar, EachPartShowsItsPictureAtItsPlace) {
 TEST_F(SkinnedBar, HotButtonsShowTheirHotPicture) {
   backend_->MouseMove(At(192, 100));
   backend_->DispatchPending();
-  Repaint();
+  PaintNow();
   EXPECT_EQ(Pixel(192, 8), 0xFFFFFF00u);
   EXPECT_EQ(Pixel(192, 142), 0xFF00FF00u) << "no hot picture: the normal one";
 }
@@ -440,7 +434,6 @@ class SeparatorDrag : public ManagedWindowTest {
     root->Add(paneFirst ? filler_ : pane);
     AttachAndPaint(root);
   }
-  POINT At(int x, int y) const { return HeadlessBackend::ScreenPoint(window_, x, y); }
   void Drag(POINT from, POINT to, bool release = true) {
     backend_->MousePress(At(from.x, from.y));
     backend_->DispatchPending();

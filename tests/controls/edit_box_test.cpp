@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/support/managed_window.h"
 #include "ui/base/win_constants.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/container.h"

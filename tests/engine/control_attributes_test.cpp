@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
+#include "tests/support/geometry_printers.h"
 #include "ui/core/attribute_values.h"
 
 namespace Nimbo::testing {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
+#include "tests/support/geometry_printers.h"
 #include "ui/controls/button.h"
 #include "ui/controls/container.h"
 #include "ui/controls/edit.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/base/win_constants.h"
 #include "ui/platform/window_api.h"

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
 #include "tests/render/golden_picture.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/geometry_printers.h"
 #include "ui/base/canvas.h"
+#include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tests/controls/control_test_support.h"
+#include "tests/engine/control_probe.h"
+#include "tests/support/geometry_printers.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -80,70 +80,11 @@ std::vector<std::wstring> NotifyRecorder::Types() const {
   return types;
 }
 
-ManagerTest* ManagerTest::current_ = nullptr;
-
 void ManagerTest::SetUp() {
-  backend_ = &HeadlessBackend::Install();
-  current_ = this;
-  WNDCLASSW windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.lpszClassName = L"NimboManagerTestWindow";
-  RegisterClassW(&windowClass);  // already there after the first test
-  manager_ = std::make_unique<CPaintManagerUI>();
-  window_ = CreateWindowExW(0, L"NimboManagerTestWindow", L"manager", WS_POPUP | WS_VISIBLE, 0, 0,
-                            300, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window_, nullptr);
-  manager_->AttachWindow(window_);
+  ManagedWindowTest::SetUp();
   manager_->AddNotificationReceiver(&notes_);
   backend_->Activate(window_);
   Dispatch();
-}
-
-void ManagerTest::TearDown() {
-  // Input state outlives a backend: leave the pointer away from where tests start and no
-  // button down for the next test.
-  backend_->MouseMove(POINT{1500, 900});
-  for (auto button : {HeadlessBackend::Button::Left, HeadlessBackend::Button::Right,
-                      HeadlessBackend::Button::Middle}) {
-    if (GetKeyState(button == HeadlessBackend::Button::Left    ? VK_LBUTTON
-                    : button == HeadlessBackend::Button::Right ? VK_RBUTTON
-                                                               : VK_MBUTTON) < 0) {
-      backend_->MouseRelease(POINT{1500, 900}, button);
-    }
-  }
-  Dispatch();
-  if (IsWindow(window_)) DestroyWindow(window_);
-  manager_.reset();
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  ReleaseCapture();
-  current_ = nullptr;
-}
-
-void ManagerTest::AttachAndPaint(CControlUI* root) {
-  manager_->AttachRoot(root);
-  PaintNow();
-}
-
-void ManagerTest::PaintNow() {
-  InvalidateRect(window_, nullptr, 0);
-  UpdateWindow(window_);
-  Dispatch();
-}
-
-LRESULT ManagerTest::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (current_ && current_->window_ == window) {
-    current_->seen_.push_back(message);
-    if (current_->hook_) current_->hook_(message, wParam, lParam);
-    if (current_->manager_ &&
-        current_->manager_->HandleWindowMessage(message, wParam, lParam, result)) {
-      return result;
-    }
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace Nimbo::testing

@@ -1,32 +1,17 @@
-// Shared helpers of the paint manager tests: a headless window whose procedure hands
-// every message to a paint manager, a small box that holds controls at given places,
-// and recorders of events and notifications.
+// Shared helpers of the paint manager tests: an active managed window that records its
+// notifications, a small box that holds controls at given places, and recorders of
+// events and notifications.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/managed_window.h"
 #include "ui/engine/control.h"
 #include "ui/engine/paint_manager.h"
-#include "ui/platform/headless/headless_backend.h"
-#include "ui/platform/window_api.h"
-
-namespace Nimbo {
-
-inline void PrintTo(const RECT& r, std::ostream* out) {
-  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-inline void PrintTo(const POINT& p, std::ostream* out) {
-  *out << "(" << p.x << ", " << p.y << ")";
-}
-
-}  // namespace Nimbo
 
 namespace Nimbo::testing {
 
@@ -92,37 +77,13 @@ class NotifyRecorder : public INotifyUI {
   std::vector<Notification> notes;
 };
 
-// A 300 × 200 headless window at the screen origin (client and screen coordinates are
-// the same) with a paint manager attached; the manager has no root until given one.
-class ManagerTest : public ::testing::Test {
+// A 300 × 200 active window whose manager reports its notifications to notes_.
+class ManagerTest : public ManagedWindowTest {
  protected:
+  ManagerTest() : ManagedWindowTest(SIZE{300, 200}) {}
   void SetUp() override;
-  void TearDown() override;
 
-  // Attaches the root and paints once: the layout pass runs, "windowinit" is sent.
-  void AttachAndPaint(CControlUI* root);
-  // Paints what awaits painting and runs the queue.
-  void PaintNow();
-  int Dispatch() { return backend_->DispatchPending(); }
-  POINT At(int x, int y) const { return HeadlessBackend::ScreenPoint(window_, x, y); }
-  // Messages sent straight to the window procedure.
-  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(window_, message, wParam, lParam);
-  }
-  uint32_t Pixel(int x, int y) const { return backend_->PixelAt(window_, x, y); }
-  // The messages the window procedure saw, in order.
-  std::vector<UINT> seen_;
-  // Sees every message before the manager does.
-  std::function<void(UINT, WPARAM, LPARAM)> hook_;
-
-  HeadlessBackend* backend_ = nullptr;
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
   NotifyRecorder notes_;
-
- private:
-  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static ManagerTest* current_;
 };
 
 }  // namespace Nimbo::testing

@@ -1,27 +1,10 @@
-// Shared helpers of the control tests: a control whose fields can be read, and a
-// headless window whose procedure hands every message to a paint manager.
+// A control whose protected fields tests can read, for the control base tests and the
+// containers that hold one.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
 #include <vector>
 
 #include "ui/engine/control.h"
-#include "ui/engine/paint_manager.h"
-#include "ui/platform/headless/headless_backend.h"
-
-namespace Nimbo {
-
-inline void PrintTo(const RECT& r, std::ostream* out) {
-  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-inline void PrintTo(const SIZE& s, std::ostream* out) {
-  *out << "(" << s.cx << " x " << s.cy << ")";
-}
-
-}  // namespace Nimbo
 
 namespace Nimbo::testing {
 
@@ -76,29 +59,6 @@ class ProbeControl : public CControlUI {
   }
 
   std::vector<UIEventType> handled;
-};
-
-// A headless window of 200 × 150 pixels at the screen origin with a paint manager
-// attached; the manager has no root until a test gives it one.
-class ManagedWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // The window's update rectangle; empty when nothing awaits painting.
-  RECT UpdateRect() const;
-  void ValidateAll() const;
-  // Attaches a root that takes the client area, runs the first paint, and forgets the
-  // update area the paint left.
-  void AttachAndPaint(CControlUI* root);
-
-  HeadlessBackend* backend_ = nullptr;
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
-
- private:
-  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static CPaintManagerUI* current_;
 };
 
 }  // namespace Nimbo::testing
