@@ -16,13 +16,13 @@
 #include "ui/platform/window_api.h"
 
 int main() {
-  std::unique_ptr<Nimbo::PlatformBackend> backend = Nimbo::CreateGtkBackend();
+  std::unique_ptr<Nimbo::PlatformBackend> backend =
+      Nimbo::CreateGtkBackend(Nimbo::CreateWebKitBrowser);
   if (!backend) {
     std::fprintf(stderr, "lumo: cannot open the display; Lumo needs a graphical desktop\n");
     return 1;
   }
   Nimbo::InstallPlatformBackend(std::move(backend));
-  Nimbo::InstallWebKitBrowser();
   // Before any worker thread may start a transfer.
   lumo::EnsureCurlGlobalInit();
 

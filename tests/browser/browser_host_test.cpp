@@ -192,19 +192,12 @@ TEST_F(BrowserHostTest, WithoutAWindowCreationWaitsForTheLayout) {
   EXPECT_NE(browser->Browser(), nullptr);
 }
 
-int g_failedBrowsers = 0;
-
-std::unique_ptr<NativeBrowser> NoBrowser(HWND, NativeBrowserClient&, const NativeBrowserOptions&) {
-  ++g_failedBrowsers;
-  return nullptr;
-}
-
 TEST_F(BrowserHostTest, BrowserThatCannotBeMadeLeavesTheControlEmptyOnce) {
-  g_failedBrowsers = 0;
-  SetNativeBrowserFactory(NoBrowser);
+  backend_->SetBrowsersRefused(true);
+  const int requestsBefore = backend_->BrowserRequests();
   auto* browser = Place(new CWebBrowserUI);
-  SetNativeBrowserFactory(nullptr);
-  EXPECT_EQ(g_failedBrowsers, 1);
+  backend_->SetBrowsersRefused(false);
+  EXPECT_EQ(backend_->BrowserRequests() - requestsBefore, 1);
   EXPECT_TRUE(browser->IsCreated());
   EXPECT_EQ(browser->Browser(), nullptr);
   EXPECT_EQ(browser->HostWindow(), nullptr);

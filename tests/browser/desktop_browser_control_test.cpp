@@ -47,16 +47,11 @@ class PageWindow : public WindowImplBase {
 
 class DesktopBrowserControlTest : public DesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped()) return;
-    InstallWebKitBrowser();
-  }
+  NativeBrowserMaker Browsers() const override { return CreateWebKitBrowser; }
   void TearDown() override {
     if (window_ && IsWindow(window_->Handle())) DestroyWindow(window_->Handle());
     PumpFor(100);
     window_.reset();
-    SetNativeBrowserFactory(nullptr);
     DesktopTest::TearDown();
   }
 

@@ -1,13 +1,13 @@
 #include "ui/platform/native_browser.h"
 
 #include <algorithm>
-#include <map>
 
 #include "ui/base/module_resources.h"
 #include "ui/base/text_case.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
 #include "ui/platform/module_file.h"
+#include "ui/platform/platform_backend.h"
 #include "ui/platform/shell.h"
 #include "ui/platform/window_api.h"
 
@@ -16,9 +16,6 @@ namespace Nimbo {
 namespace {
 
 constexpr int kHtmlResourceType = 23;
-
-NativeBrowserFactory g_factory = nullptr;
-std::map<HWND, ScriptedBrowser*> g_scripted;
 
 const char* MimeTypeOf(std::wstring_view name) {
   static const std::pair<const wchar_t*, const char*> kTypes[] = {
@@ -53,31 +50,12 @@ std::string PercentDecode(std::string_view text) {
   return decoded;
 }
 
-// The stand-in the headless backend (and a program without a toolkit browser) gets.
-class StandInBrowser final : public ScriptedBrowser, public NativeBrowser {
- public:
-  StandInBrowser(HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options)
-      : ScriptedBrowser(child, client, options) {}
-
-  void Navigate(std::wstring_view url) override { FollowLink(url); }
-  void RunScript(std::wstring_view script) override { scripts_.emplace_back(script); }
-  void Focus() override { focused_ = true; }
-  void SetDocumentStartScript(std::wstring_view script) override { documentStartScript_ = script; }
-};
-
 }  // namespace
-
-void SetNativeBrowserFactory(NativeBrowserFactory factory) {
-  g_factory = factory;
-}
 
 std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
                                                    const NativeBrowserOptions& options) {
   if (!IsWindow(child) || (GetWindowLongW(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
-  if (g_factory != nullptr) return g_factory(child, client, options);
-  // The stand-in takes the slot too, so the slot follows the window as a view's would.
-  if (AcquireHostSlot(child) == nullptr) return nullptr;
-  return std::make_unique<StandInBrowser>(child, client, options);
+  return CurrentPlatformBackend().CreateNativeBrowser(child, client, options);
 }
 
 bool IsBrowserScheme(std::wstring_view url) {
@@ -177,67 +155,6 @@ std::wstring ExternalObjectScript() {
   Object.defineProperty(window, 'external', { value: external, configurable: true });
 })();
 )JS";
-}
-
-ScriptedBrowser* ScriptedBrowser::In(HWND child) {
-  const auto found = g_scripted.find(child);
-  return found != g_scripted.end() ? found->second : nullptr;
-}
-
-ScriptedBrowser::ScriptedBrowser(HWND child, NativeBrowserClient& client,
-                                 const NativeBrowserOptions& options)
-    : child_(child), client_(client), documentStartScript_(options.documentStartScript) {
-  g_scripted[child] = this;
-}
-
-ScriptedBrowser::~ScriptedBrowser() {
-  const auto found = g_scripted.find(child_);
-  if (found != g_scripted.end() && found->second == this) g_scripted.erase(found);
-}
-
-void ScriptedBrowser::FollowLink(std::wstring_view url) {
-  navigations_.emplace_back(url);
-  const std::wstring address(url);
-  HWND child = child_;
-  const bool allowed = AllowNavigation(client_, address);
-  if (In(child) == this && allowed) pending_ = address;
-}
-
-void ScriptedBrowser::FinishNavigation() {
-  if (pending_.empty()) return;
-  const std::wstring url = std::move(pending_);
-  pending_.clear();
-  HWND child = child_;
-  client_.OnNavigateComplete(url);
-  if (In(child) == this) client_.OnDocumentComplete(url);
-}
-
-bool ScriptedBrowser::FailNavigation() {
-  if (pending_.empty()) return false;
-  const std::wstring url = std::move(pending_);
-  pending_.clear();
-  return client_.OnNavigateError(url);
-}
-
-void ScriptedBrowser::SetTitle(std::wstring_view title) {
-  client_.OnTitleChanged(title);
-}
-
-bool ScriptedBrowser::RequestContextMenu(POINT screen) {
-  return client_.OnContextMenu(screen);
-}
-
-void ScriptedBrowser::RequestNewWindow(std::wstring_view url) {
-  HandleNewWindow(client_, url);
-}
-
-bool ScriptedBrowser::RequestDownload(std::wstring_view url) {
-  return client_.OnDownload(url);
-}
-
-std::wstring ScriptedBrowser::CallExternal(std::wstring_view method, std::wstring_view argument,
-                                           bool isString) {
-  return client_.OnExternalCall({std::wstring(method), std::wstring(argument), isString});
 }
 
 }  // namespace Nimbo

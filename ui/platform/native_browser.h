@@ -1,6 +1,6 @@
-// A web view in the host slot of a child window, behind the browser control. The gtk
-// side (its own target, webkit_browser.h) hosts WebKit; without it a scriptable
-// stand-in records what it was asked to do, so the program runs and is tested headless.
+// A web view in the host slot of a child window, behind the browser control, made by the
+// platform backend (PlatformBackend::CreateNativeBrowser): WebKit on gtk (its own target,
+// webkit_browser.h), a scriptable stand-in headless (headless/scripted_browser.h).
 //
 // Callbacks arrive on the UI thread, often from inside GetMessage/PeekMessage while the
 // toolkit polls. A client may destroy the browser (or its window) from any callback;
@@ -62,14 +62,13 @@ struct NativeBrowserOptions {
   std::wstring documentStartScript;
 };
 
-using NativeBrowserFactory = std::unique_ptr<NativeBrowser> (*)(
-    HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options);
+// Makes a toolkit's web view in the host slot of a child window; null when it cannot.
+using NativeBrowserMaker = std::unique_ptr<NativeBrowser> (*)(HWND child,
+                                                              NativeBrowserClient& client,
+                                                              const NativeBrowserOptions& options);
 
-// Installs the toolkit's browser; null goes back to the stand-in.
-void SetNativeBrowserFactory(NativeBrowserFactory factory);
-
-// A browser in the host slot of the child window `child`; null when `child` is not a
-// child window of the calling thread.
+// A browser in the host slot of the child window `child`, made by the platform backend;
+// null when `child` is not a child window of the calling thread or the backend has none.
 std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
                                                    const NativeBrowserOptions& options);
 
@@ -101,45 +100,5 @@ bool ParseExternalCall(std::string_view url, ExternalCall* call);
 
 // The script that defines window.external over synchronous res: requests.
 std::wstring ExternalObjectScript();
-
-// --- The headless stand-in ---
-
-class ScriptedBrowser {
- public:
-  // The stand-in hosted in `child`, or null.
-  static ScriptedBrowser* In(HWND child);
-
-  const std::vector<std::wstring>& Navigations() const { return navigations_; }
-  const std::vector<std::wstring>& Scripts() const { return scripts_; }
-  const std::wstring& DocumentStartScript() const { return documentStartScript_; }
-  bool Focused() const { return focused_; }
-
-  // What the page would do. Each may end with the browser destroyed.
-  // Completes the last allowed navigation: committed, then the document complete.
-  void FinishNavigation();
-  // Fails it; answers whether the client wants no error page.
-  bool FailNavigation();
-  void SetTitle(std::wstring_view title);
-  bool RequestContextMenu(POINT screen);
-  void RequestNewWindow(std::wstring_view url);
-  // Answers whether the client took the download.
-  bool RequestDownload(std::wstring_view url);
-  // window.external.<method>(argument); the answer the page would get.
-  std::wstring CallExternal(std::wstring_view method, std::wstring_view argument, bool isString);
-  // A link click or location change inside the page.
-  void FollowLink(std::wstring_view url);
-
- protected:
-  ScriptedBrowser(HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options);
-  ~ScriptedBrowser();
-
-  HWND child_;
-  NativeBrowserClient& client_;
-  std::wstring documentStartScript_;
-  std::vector<std::wstring> navigations_;
-  std::vector<std::wstring> scripts_;
-  std::wstring pending_;
-  bool focused_ = false;
-};
 
 }  // namespace Nimbo

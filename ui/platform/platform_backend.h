@@ -18,6 +18,7 @@
 
 #include "ui/base/win_types.h"
 #include "ui/platform/drag_drop.h"
+#include "ui/platform/native_browser.h"
 
 namespace Nimbo {
 
@@ -245,6 +246,10 @@ class PlatformBackend {
   virtual std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) = 0;
   virtual std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) = 0;
   virtual std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) = 0;
+  // A web view in the host slot of the child window `child` (see native_browser.h); null
+  // when the backend cannot make one.
+  virtual std::unique_ptr<NativeBrowser> CreateNativeBrowser(
+      HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options) = 0;
 
   // --- Desktop ---
   virtual std::vector<MonitorDescription> Monitors() const = 0;

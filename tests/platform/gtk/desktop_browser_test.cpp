@@ -49,14 +49,9 @@ class EchoClient : public NativeBrowserClient {
 
 class DesktopBrowserTest : public DesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped()) return;
-    InstallWebKitBrowser();
-  }
+  NativeBrowserMaker Browsers() const override { return CreateWebKitBrowser; }
   void TearDown() override {
     client_.browser.reset();
-    SetNativeBrowserFactory(nullptr);
     DesktopTest::TearDown();
   }
 

@@ -48,7 +48,7 @@ void Paint(HWND window, uint32_t color) {
 
 void DesktopTest::SetUp() {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under with-desktop.sh)";
-  auto backend = CreateGtkBackend();
+  auto backend = CreateGtkBackend(Browsers());
   ASSERT_NE(backend, nullptr) << "GTK cannot open the display";
   InstallPlatformBackend(std::move(backend));
   windows_.emplace(kClassName);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/recording_windows.h"
+#include "ui/platform/native_browser.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {
@@ -35,6 +36,9 @@ class DesktopTest : public ::testing::Test {
   using Handler = RecordingWindows::Handler;
 
   void SetUp() override;
+  // What makes the backend's web views: none (the scripted stand-in) unless a fixture
+  // shows pages.
+  virtual NativeBrowserMaker Browsers() const { return nullptr; }
   void TearDown() override;
 
   // A top-level window of the recording class ("NimboDesktopTest", CS_DBLCLKS) painted

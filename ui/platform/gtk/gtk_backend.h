@@ -8,7 +8,10 @@
 namespace Nimbo {
 
 // Initialises GTK on the calling thread, which becomes the UI thread, and answers the
-// backend; null when no display can be opened.
-std::unique_ptr<PlatformBackend> CreateGtkBackend();
+// backend; null when no display can be opened. `browsers` makes the web views of browser
+// children (CreateWebKitBrowser, webkit_browser.h, in a library of its own so that
+// programs without pages need not link WebKit); without it they get the scripted
+// stand-in.
+std::unique_ptr<PlatformBackend> CreateGtkBackend(NativeBrowserMaker browsers = nullptr);
 
 }  // namespace Nimbo

@@ -8,6 +8,7 @@
 #include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_native_tooltip.h"
 #include "ui/platform/gtk/gtk_top_level.h"
+#include "ui/platform/headless/scripted_browser.h"
 
 namespace Nimbo {
 
@@ -72,13 +73,14 @@ gboolean StopWaiting(gpointer) {
 
 }  // namespace
 
-std::unique_ptr<PlatformBackend> CreateGtkBackend() {
+std::unique_ptr<PlatformBackend> CreateGtkBackend(NativeBrowserMaker browsers) {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-  return std::make_unique<GtkPlatform>();
+  return std::make_unique<GtkPlatform>(browsers);
 }
 
-GtkPlatform::GtkPlatform()
-    : context_(g_main_context_default()),
+GtkPlatform::GtkPlatform(NativeBrowserMaker browsers)
+    : browsers_(browsers),
+      context_(g_main_context_default()),
       uiThread_(std::this_thread::get_id()),
       clipboard_(std::make_shared<GtkClipboardPublisher>()) {
   compositedHandler_ = g_signal_connect(gdk_screen_get_default(), "composited-changed",
@@ -309,6 +311,12 @@ std::unique_ptr<NativeHostSlot> GtkPlatform::CreateNativeHostSlot(HWND child, HW
   GtkTopLevel* top = TopLevelOf(host);
   if (top == nullptr) return nullptr;
   return std::make_unique<GtkNativeHostSlot>(*this, child, top->ChildArea());
+}
+
+std::unique_ptr<NativeBrowser> GtkPlatform::CreateNativeBrowser(
+    HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options) {
+  if (browsers_ == nullptr) return CreateScriptedBrowser(child, client, options);
+  return browsers_(child, client, options);
 }
 
 std::vector<MonitorDescription> GtkPlatform::Monitors() const {

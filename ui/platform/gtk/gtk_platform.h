@@ -20,7 +20,7 @@ class GtkTopLevel;
 
 class GtkPlatform final : public PlatformBackend {
  public:
-  GtkPlatform();
+  explicit GtkPlatform(NativeBrowserMaker browsers);
   ~GtkPlatform() override;
   GtkPlatform(const GtkPlatform&) = delete;
   GtkPlatform& operator=(const GtkPlatform&) = delete;
@@ -79,6 +79,8 @@ class GtkPlatform final : public PlatformBackend {
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
   std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
+  std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
+                                                     const NativeBrowserOptions& options) override;
 
   std::vector<MonitorDescription> Monitors() const override;
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
@@ -93,6 +95,7 @@ class GtkPlatform final : public PlatformBackend {
   static gboolean WatchMoveSize(gpointer self);
   static void OnCompositedChanged(GdkScreen* screen, gpointer self);
 
+  NativeBrowserMaker browsers_;  // null: the scripted stand-in
   PlatformEventSink* sink_ = nullptr;
   GMainContext* context_;
   std::thread::id uiThread_;

@@ -239,6 +239,8 @@ WebKitWebContext* BrowserContext() {
   return context;
 }
 
+}  // namespace
+
 std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClient& client,
                                                    const NativeBrowserOptions& options) {
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -252,12 +254,6 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
     return nullptr;
   }
   return std::make_unique<WebKitBrowser>(client, std::move(view), std::move(content));
-}
-
-}  // namespace
-
-void InstallWebKitBrowser() {
-  SetNativeBrowserFactory(CreateWebKitBrowser);
 }
 
 }  // namespace Nimbo

@@ -652,6 +652,13 @@ std::unique_ptr<NativeHostSlot> HeadlessBackend::CreateNativeHostSlot(HWND child
   return std::make_unique<HeadlessHostSlot>(*this, child, host);
 }
 
+std::unique_ptr<NativeBrowser> HeadlessBackend::CreateNativeBrowser(
+    HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options) {
+  ++browserRequests_;
+  if (browsersRefused_) return nullptr;
+  return CreateScriptedBrowser(child, client, options);
+}
+
 std::vector<MonitorDescription> HeadlessBackend::Monitors() const {
   std::lock_guard lock(mutex_);
   return monitors_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/base/scoped_ref.h"
+#include "ui/platform/headless/scripted_browser.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -146,6 +147,13 @@ class HeadlessBackend final : public PlatformBackend {
   void SetDragAnswer(DWORD effect) { dragAnswer_ = effect; }
   std::vector<DragRecord> Drags() const { return drags_; }
 
+  // --- Browsers ---
+  // Browser children get a scripted stand-in (scripted_browser.h) unless refused, as a
+  // desktop that cannot make a web view would.
+  void SetBrowsersRefused(bool refused) { browsersRefused_ = refused; }
+  // How many browsers were asked for, refused or not.
+  int BrowserRequests() const { return browserRequests_; }
+
   // Translates and dispatches queued messages of the calling thread until none is left
   // (timers not yet due stay). Stops at WM_QUIT, which it posts again; answers the
   // number of messages dispatched.
@@ -200,6 +208,8 @@ class HeadlessBackend final : public PlatformBackend {
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
   std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
+  std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
+                                                     const NativeBrowserOptions& options) override;
   std::vector<MonitorDescription> Monitors() const override;
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
   bool OpenUri(const std::string& uri) override;
@@ -250,6 +260,8 @@ class HeadlessBackend final : public PlatformBackend {
   int messageBoxAnswer_ = 1;
   std::vector<DragRecord> drags_;
   DWORD dragAnswer_ = DROPEFFECT_NONE;
+  bool browsersRefused_ = false;
+  int browserRequests_ = 0;
 };
 
 }  // namespace Nimbo
