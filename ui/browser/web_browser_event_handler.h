@@ -2,6 +2,15 @@
 // shapes the page's host. Each hook gets the browser first; override what you need.
 // Hooks that return an HRESULT answer for the browser; their defaults are the ones of a
 // handler that changes nothing (no context menu, no external object).
+//
+// Raised here: BeforeNavigate2, NewWindow3 (the view's navigation and new-window policy
+// decisions), NavigateComplete2, DocumentComplete (load committed and finished),
+// NavigateError (load failed), TitleChange (the title changed), ShowContextMenu (the
+// view's context menu), Download (a download started), GetHostInfo and GetExternal
+// (when the view is made and for each document). The view keeps its own progress,
+// command state, UI, accelerators, drops and addresses, so the other hooks are never
+// raised on this platform; each says so below. They stay for handlers written against
+// the whole set.
 #pragma once
 
 #include "ui/base/win_types.h"
@@ -47,14 +56,14 @@ class CWebBrowserEventHandler {
                              VARIANT* targetFrame, VARIANT* statusCode, VARIANT_BOOL* cancel);
   // The new document is arriving.
   virtual void NavigateComplete2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url);
-  // Never raised.
+  // Never raised on this platform.
   virtual void ProgressChange(CWebBrowserUI* browser, LONG progress, LONG progressMax);
   // The page asked for a new window. Setting *cancel to VARIANT_TRUE opens nothing;
   // otherwise the desktop's link opener gets `url`. A dispatch stored in *newWindow is
   // released unused.
   virtual void NewWindow3(CWebBrowserUI* browser, IDispatch** newWindow, VARIANT_BOOL* cancel,
                           DWORD flags, BSTR urlContext, BSTR url);
-  // Never raised.
+  // Never raised on this platform.
   virtual void CommandStateChange(CWebBrowserUI* browser, LONG command, VARIANT_BOOL enabled);
   virtual void TitleChange(CWebBrowserUI* browser, BSTR title);
   // The document and its resources finished loading.
@@ -68,23 +77,35 @@ class CWebBrowserEventHandler {
                                   IUnknown* commandTarget, IDispatch* objectHit);
   // Asked when the view is created and for every new document.
   virtual HRESULT GetHostInfo(CWebBrowserUI* browser, DOCHOSTUIINFO* info);
+  // Never raised on this platform.
   virtual HRESULT ShowUI(CWebBrowserUI* browser, DWORD id, IUnknown* activeObject,
                          IUnknown* commandTarget, IUnknown* frame, IUnknown* documentWindow);
+  // Never raised on this platform.
   virtual HRESULT HideUI(CWebBrowserUI* browser);
+  // Never raised on this platform.
   virtual HRESULT UpdateUI(CWebBrowserUI* browser);
+  // Never raised on this platform.
   virtual HRESULT EnableModeless(CWebBrowserUI* browser, BOOL enable);
+  // Never raised on this platform.
   virtual HRESULT OnDocWindowActivate(CWebBrowserUI* browser, BOOL activate);
+  // Never raised on this platform.
   virtual HRESULT OnFrameWindowActivate(CWebBrowserUI* browser, BOOL activate);
+  // Never raised on this platform.
   virtual HRESULT ResizeBorder(CWebBrowserUI* browser, const RECT* border, IUnknown* window,
                                BOOL frameWindow);
+  // Never raised on this platform.
   virtual HRESULT TranslateAccelerator(CWebBrowserUI* browser, MSG* message, const GUID* group,
                                        DWORD commandId);
+  // Never raised on this platform.
   virtual HRESULT GetOptionKeyPath(CWebBrowserUI* browser, LPOLESTR* key, DWORD reserved);
+  // Never raised on this platform.
   virtual HRESULT GetDropTarget(CWebBrowserUI* browser, IUnknown* dropTarget,
                                 IUnknown** replacement);
   // S_OK with a referenced dispatch in *dispatch gives the page its window.external.
   virtual HRESULT GetExternal(CWebBrowserUI* browser, IDispatch** dispatch);
+  // Never raised on this platform.
   virtual HRESULT TranslateUrl(CWebBrowserUI* browser, DWORD flags, LPOLESTR url, LPOLESTR* newUrl);
+  // Never raised on this platform.
   virtual HRESULT FilterDataObject(CWebBrowserUI* browser, IUnknown* dataObject,
                                    IUnknown** replacement);
   // The page started a download; the address is in `redirect`, the rest is null or 0.
