@@ -39,11 +39,11 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   if (hBar) rc.bottom -= hScrollBar_->FixedHeight();
   if (itemSize_.cx > 0) columns_ = rc.Width() / itemSize_.cx;
   if (columns_ == 0) columns_ = 1;
-  const int cellWidth =
-      hBar ? (hScrollBar_->GetScrollRange() + rc.Width()) / columns_ : rc.Width() / columns_;
+  const int cellWidth = (rc.Width() + GetScrollRange().cx) / columns_;
 
-  int rowTop = rc.top - (vBar ? vScrollBar_->GetScrollPos() : 0);
-  const int rowLeft = rc.left - (hBar ? hScrollBar_->GetScrollPos() : 0);
+  const CUISize scrollPos = GetScrollPos();
+  int rowTop = rc.top - scrollPos.cy;
+  const int rowLeft = rc.left - scrollPos.cx;
   int x = rowLeft;
   int count = 0;
   int rowHeight = 0;
@@ -79,7 +79,7 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
       rowTop += childPadding_ + rowHeight;
       rowHeight = 0;
     }
-    cyNeeded = cell.bottom - rc.top + (vBar ? vScrollBar_->GetScrollPos() : 0);
+    cyNeeded = cell.bottom - rc.top + scrollPos.cy;
   }
   UpdateScrollBars(rc, 0, cyNeeded);
 }
