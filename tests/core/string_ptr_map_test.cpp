@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,57 @@ TEST(StringPtrMapOrder, LookupMovesToFrontUnlessAskedNotTo) {
   EXPECT_EQ(Keys(map), (KeyList{L"q", L"a"}));
   EXPECT_TRUE(map.Remove(L"q"));
   EXPECT_EQ(Keys(map), (KeyList{L"a"}));
+}
+
+// ---- The owning map -------------------------------------------------------------------
+
+// Counts the live values so each test can show which ones the map has deleted.
+struct Counted {
+  explicit Counted(int* live, int tag = 0) : live(live), tag(tag) { ++*live; }
+  ~Counted() { --*live; }
+  int* live;
+  int tag;
+};
+
+TEST(OwningStringMap, DeletesWhatItReplacesRemovesClearsOrRefuses) {
+  int live = 0;
+  {
+    OwningStringMap<Counted> map;
+    EXPECT_NE(map.Insert(L"a", std::make_unique<Counted>(&live, 1)), nullptr);
+    EXPECT_EQ(map.Insert(L"a", std::make_unique<Counted>(&live, 2)), nullptr);
+    EXPECT_EQ(live, 1) << "a refused value is deleted";
+    EXPECT_EQ(map.Lookup(L"a")->tag, 1);
+    EXPECT_EQ(map.Lookup(L"A"), nullptr);  // case-sensitive
+
+    EXPECT_EQ(map.Replace(L"a", std::make_unique<Counted>(&live, 3))->tag, 3);
+    EXPECT_EQ(live, 1) << "the replaced value is deleted";
+
+    std::unique_ptr<Counted> taken = map.Take(L"a");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->tag, 3);
+    EXPECT_EQ(map.Count(), 0);
+    EXPECT_EQ(map.Take(L"a"), nullptr);
+    taken.reset();
+
+    map.Insert(L"b", std::make_unique<Counted>(&live));
+    map.Insert(L"c", std::make_unique<Counted>(&live));
+    map.Clear();
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(map.Count(), 0);
+    map.Insert(L"d", std::make_unique<Counted>(&live));
+  }
+  EXPECT_EQ(live, 0) << "the map deletes its values when it ends";
+}
+
+TEST(OwningStringMap, KeepsThePlainMapsOrder) {
+  int live = 0;
+  OwningStringMap<Counted> map(16);
+  for (const wchar_t* key : {L"a", L"b", L"q", L"ac", L"ab"})
+    map.Insert(key, std::make_unique<Counted>(&live));
+  std::vector<std::wstring> keys;
+  for (int i = 0; const wchar_t* key = map.KeyAt(i); ++i)
+    keys.emplace_back(key);
+  EXPECT_EQ(keys, (KeyList{L"ac", L"ab", L"b", L"q", L"a"}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // CStringPtrMap: a hash map from text keys to untyped pointers, with chained buckets
 // and move-to-front lookups so that names asked for again are found first. The map owns
-// its entries and their keys, never the values.
+// its entries and their keys, never the values; OwningStringMap<T> is the same map owning
+// values of one type.
 #pragma once
+
+#include <memory>
 
 #include "ui/core/ui_string.h"
 
@@ -56,6 +59,54 @@ class CStringPtrMap {
   Entry** buckets_ = nullptr;
   int bucketCount_ = 0;
   int count_ = 0;
+};
+
+// A CStringPtrMap whose values are T objects it owns: an entry's value is deleted when the
+// entry is removed, replaced or cleared. Lookups, case rules and key order are the plain
+// map's.
+template <typename T>
+class OwningStringMap {
+ public:
+  explicit OwningStringMap(int buckets = CStringPtrMap::kDefaultBuckets) : map_(buckets) {}
+  ~OwningStringMap() { Clear(); }
+  OwningStringMap(const OwningStringMap&) = delete;
+  OwningStringMap& operator=(const OwningStringMap&) = delete;
+
+  int Count() const { return map_.Count(); }
+
+  // As CStringPtrMap::Lookup.
+  T* Lookup(const UIChar* key, bool moveToFront = true) {
+    return static_cast<T*>(map_.Lookup(key, moveToFront));
+  }
+  // Adds key -> value and returns the stored value. Null (and value deleted) when the
+  // plain map refuses the key.
+  T* Insert(const UIChar* key, std::unique_ptr<T> value) {
+    if (!value || !map_.Insert(key, value.get())) return nullptr;
+    return value.release();
+  }
+  // Stores value under key, deleting the value it replaces; as Insert otherwise.
+  T* Replace(const UIChar* key, std::unique_ptr<T> value) {
+    Take(key);
+    return Insert(key, std::move(value));
+  }
+  // Removes the entry of key and hands its value over; null when absent.
+  std::unique_ptr<T> Take(const UIChar* key) {
+    std::unique_ptr<T> value(Lookup(key, false));
+    if (value) map_.Remove(key);
+    return value;
+  }
+  // Deletes every entry and its value, keeping the buckets.
+  void Clear() {
+    for (int i = 0; const UIChar* key = map_.KeyAt(i); ++i)
+      delete static_cast<T*>(map_.Lookup(key, false));
+    map_.RemoveAll();
+  }
+
+  // As CStringPtrMap::KeyAt.
+  const UIChar* KeyAt(int index) const { return map_.KeyAt(index); }
+
+ private:
+  CStringPtrMap map_;
 };
 
 }  // namespace Nimbo

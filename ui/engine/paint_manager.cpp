@@ -25,8 +25,7 @@ CControlUI* CollectPendingLayout(CControlUI* control, void* data) {
 
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI()
-    : tables_(std::make_unique<ResourceTables>()), optionGroups_(83) {
+CPaintManagerUI::CPaintManagerUI() : tables_(std::make_unique<ResourceTables>()) {
   SharedResources& shared = Shared();
   for (int i = 0; i < kColorCount; ++i)
     colors_[i] = shared.colors[i];

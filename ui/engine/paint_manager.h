@@ -368,7 +368,7 @@ class CPaintManagerUI : public IRenderResources {
   std::vector<std::unique_ptr<FontInfo>> retiredFonts_;
   std::vector<HFONTRESOURCE> privateFonts_;
   DWORD colors_[kColorCount] = {};
-  CStringPtrMap optionGroups_;
+  OwningStringMap<CPtrVector> optionGroups_;
   CIDropTarget dropTarget_{*this};
 };
 

@@ -18,7 +18,6 @@
 namespace Nimbo {
 namespace {
 
-constexpr int kTableBuckets = 83;
 constexpr int kMarkupFontId = 30000;
 constexpr int kMaxFaceLength = 31;
 
@@ -38,29 +37,6 @@ CUIString FontKey(int id) {
   CUIString key;
   key.Format(L"%d", id);
   return key;
-}
-
-template <typename T>
-void DeleteValues(CStringPtrMap& map) {
-  for (int i = 0; const UIChar* key = map.KeyAt(i); ++i) {
-    delete static_cast<T*>(map.Lookup(key, false));
-  }
-  map.RemoveAll();
-}
-
-// Replaces the value under key, deleting the old one; false (and the value deleted) when
-// the table refuses it.
-template <typename T>
-bool Replace(CStringPtrMap& map, const UIChar* key, T* value) {
-  if (auto* old = static_cast<T*>(map.Lookup(key, false))) {
-    map.Remove(key);
-    delete old;
-  }
-  if (!map.Insert(key, value)) {
-    delete value;
-    return false;
-  }
-  return true;
 }
 
 void ApplyHsl(ImageEntry& entry) {
@@ -95,41 +71,6 @@ void KeepOriginal(ImageEntry& entry) {
 }  // namespace
 
 // ---- Tables ---------------------------------------------------------------------------
-
-CPaintManagerUI::ResourceTables::ResourceTables()
-    : fonts(kTableBuckets),
-      images(kTableBuckets),
-      defaultAttributes(kTableBuckets),
-      styles(kTableBuckets),
-      drawDescriptions(kTableBuckets) {}
-
-CPaintManagerUI::ResourceTables::~ResourceTables() {
-  ClearFonts();
-  ClearImages();
-  ClearDefaultAttributes();
-  ClearStyles();
-  ClearDrawDescriptions();
-}
-
-void CPaintManagerUI::ResourceTables::ClearFonts() {
-  DeleteValues<FontInfo>(fonts);
-}
-
-void CPaintManagerUI::ResourceTables::ClearImages() {
-  DeleteValues<ImageEntry>(images);
-}
-
-void CPaintManagerUI::ResourceTables::ClearDefaultAttributes() {
-  DeleteValues<CUIString>(defaultAttributes);
-}
-
-void CPaintManagerUI::ResourceTables::ClearStyles() {
-  DeleteValues<CUIString>(styles);
-}
-
-void CPaintManagerUI::ResourceTables::ClearDrawDescriptions() {
-  DeleteValues<ImageDescription>(drawDescriptions);
-}
 
 CPaintManagerUI::SharedResources::SharedResources()
     : colors{0xFFA7A6AA, 0xFF000000, 0xFF0000FF, 0xFFD3215F, 0xFFBAE4FF} {
@@ -178,17 +119,15 @@ HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool b
                                     bool italic, bool shared) {
   std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
   if (!font) return nullptr;
-  const CUIString key = FontKey(id);
-  FontInfo* record = font.release();
-  if (!Replace(TablesFor(shared).fonts, key.Data(), record)) return nullptr;
-  return record->handle.get();
+  const FontInfo* record = TablesFor(shared).fonts.Replace(FontKey(id).Data(), std::move(font));
+  return record ? record->handle.get() : nullptr;
 }
 
 FontInfo* CPaintManagerUI::FontEntryById(int id) {
   if (id < 0) return nullptr;
   const CUIString key = FontKey(id);
-  if (auto* font = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data()))) return font;
-  return static_cast<FontInfo*>(Shared().tables.fonts.Lookup(key.Data()));
+  if (FontInfo* font = tables_->fonts.Lookup(key.Data())) return font;
+  return Shared().tables.fonts.Lookup(key.Data());
 }
 
 HFONT CPaintManagerUI::FontById(int id) {
@@ -203,9 +142,9 @@ const FontInfo* CPaintManagerUI::FontInfoById(int id) {
 }
 
 const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
-  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+  for (OwningStringMap<FontInfo>* table : {&tables_->fonts, &Shared().tables.fonts}) {
     for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
-      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      const FontInfo* font = table->Lookup(key, false);
       if (font && handle && font->handle.get() == handle) return font;
     }
   }
@@ -220,9 +159,9 @@ const FontInfo* CPaintManagerUI::DefaultFontInfo() {
 HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool underline,
                                 bool italic) {
   if (!face) face = L"";
-  for (CStringPtrMap* table : {&tables_->fonts, &Shared().tables.fonts}) {
+  for (OwningStringMap<FontInfo>* table : {&tables_->fonts, &Shared().tables.fonts}) {
     for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
-      auto* font = static_cast<FontInfo*>(table->Lookup(key, false));
+      const FontInfo* font = table->Lookup(key, false);
       if (font && font->face == face && font->size == size && font->bold == bold &&
           font->underline == underline && font->italic == italic) {
         return font->handle.get();
@@ -237,17 +176,15 @@ const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size
   if (HFONT found = FindFont(face, size, bold, underline, italic)) return FontInfoByHandle(found);
   // Text being laid out still holds the variant registered before: retire it instead of
   // freeing it.
-  const CUIString key = FontKey(kMarkupFontId);
-  if (auto* old = static_cast<FontInfo*>(tables_->fonts.Lookup(key.Data(), false))) {
-    tables_->fonts.Remove(key.Data());
-    retiredFonts_.emplace_back(old);
+  if (std::unique_ptr<FontInfo> old = tables_->fonts.Take(FontKey(kMarkupFontId).Data())) {
+    retiredFonts_.push_back(std::move(old));
   }
   HFONT font = RegisterFont(kMarkupFontId, face, size, bold, underline, italic, false);
   return font ? FontInfoByHandle(font) : nullptr;
 }
 
 void CPaintManagerUI::ClearFonts(bool shared) {
-  TablesFor(shared).ClearFonts();
+  TablesFor(shared).fonts.Clear();
 }
 
 bool CPaintManagerUI::LoadFontFile(const UIChar* path) {
@@ -264,8 +201,8 @@ bool CPaintManagerUI::LoadFontFile(const UIChar* path) {
 
 const ImageInfo* CPaintManagerUI::ImageByName(const UIChar* name) {
   if (!name) return nullptr;
-  auto* entry = static_cast<ImageEntry*>(tables_->images.Lookup(name));
-  if (!entry) entry = static_cast<ImageEntry*>(Shared().tables.images.Lookup(name));
+  ImageEntry* entry = tables_->images.Lookup(name);
+  if (!entry) entry = Shared().tables.images.Lookup(name);
   return entry ? entry->image.get() : nullptr;
 }
 
@@ -283,15 +220,15 @@ const ImageInfo* CPaintManagerUI::RegisterImage(const UIChar* name, const UIChar
   if (!image) return nullptr;
   image->mask = mask;
   if (type) image->resType = type;
-  auto* entry = new ImageEntry;
+  auto entry = std::make_unique<ImageEntry>();
   entry->image = std::move(image);
   if (keepOriginal) {
     entry->image->useHsl = true;
     KeepOriginal(*entry);
     ApplyHsl(*entry);
   }
-  if (!Replace(TablesFor(shared).images, name, entry)) return nullptr;
-  return entry->image.get();
+  const ImageEntry* stored = TablesFor(shared).images.Replace(name, std::move(entry));
+  return stored ? stored->image.get() : nullptr;
 }
 
 const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UIChar* type,
@@ -308,15 +245,11 @@ const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UI
 
 void CPaintManagerUI::UnregisterImage(const UIChar* name, bool shared) {
   if (!name) return;
-  CStringPtrMap& images = TablesFor(shared).images;
-  if (auto* entry = static_cast<ImageEntry*>(images.Lookup(name, false))) {
-    images.Remove(name);
-    delete entry;
-  }
+  TablesFor(shared).images.Take(name);
 }
 
 void CPaintManagerUI::ClearImages(bool shared) {
-  TablesFor(shared).ClearImages();
+  TablesFor(shared).images.Clear();
 }
 
 const ImageDescription* CPaintManagerUI::DrawDescriptionFor(const UIChar* image,
@@ -324,58 +257,51 @@ const ImageDescription* CPaintManagerUI::DrawDescriptionFor(const UIChar* image,
   CUIString key = image ? image : L"";
   if (modify) key += modify;
   if (key.IsEmpty()) return nullptr;
-  if (auto* found = static_cast<ImageDescription*>(tables_->drawDescriptions.Lookup(key.Data()))) {
-    return found;
-  }
-  auto* description = new ImageDescription;
+  if (const ImageDescription* found = tables_->drawDescriptions.Lookup(key.Data())) return found;
+  auto description = std::make_unique<ImageDescription>();
   CRenderer::ParseImageDescription(*description, image, modify);
-  if (!tables_->drawDescriptions.Insert(key.Data(), description)) {
-    delete description;
-    return nullptr;
-  }
-  return description;
+  return tables_->drawDescriptions.Insert(key.Data(), std::move(description));
 }
 
 void CPaintManagerUI::ClearDrawDescriptions() {
-  tables_->ClearDrawDescriptions();
+  tables_->drawDescriptions.Clear();
 }
 
 // ---- Default attribute lists and styles -----------------------------------------------
 
 const UIChar* CPaintManagerUI::DefaultAttributes(const UIChar* markupName) {
   if (!markupName) return nullptr;
-  auto* list = static_cast<CUIString*>(tables_->defaultAttributes.Lookup(markupName));
-  if (!list) list = static_cast<CUIString*>(Shared().tables.defaultAttributes.Lookup(markupName));
+  const CUIString* list = tables_->defaultAttributes.Lookup(markupName);
+  if (!list) list = Shared().tables.defaultAttributes.Lookup(markupName);
   return list ? list->Data() : nullptr;
 }
 
 void CPaintManagerUI::SetDefaultAttributes(const UIChar* markupName, const UIChar* list,
                                            bool shared) {
   if (!markupName || !list) return;
-  Replace(TablesFor(shared).defaultAttributes, markupName, new CUIString(list));
+  TablesFor(shared).defaultAttributes.Replace(markupName, std::make_unique<CUIString>(list));
 }
 
 void CPaintManagerUI::ClearDefaultAttributes(bool shared) {
-  TablesFor(shared).ClearDefaultAttributes();
+  TablesFor(shared).defaultAttributes.Clear();
 }
 
 const UIChar* CPaintManagerUI::StyleAttributes(const UIChar* name) {
   if (!name) return nullptr;
-  auto* list = static_cast<CUIString*>(tables_->styles.Lookup(name));
-  if (!list) list = static_cast<CUIString*>(Shared().tables.styles.Lookup(name));
+  const CUIString* list = tables_->styles.Lookup(name);
+  if (!list) list = Shared().tables.styles.Lookup(name);
   return list ? list->Data() : nullptr;
 }
 
 void CPaintManagerUI::AddStyle(const UIChar* name, const UIChar* list, bool shared) {
   if (!name || !list) return;
-  CStringPtrMap& styles = TablesFor(shared).styles;
+  OwningStringMap<CUIString>& styles = TablesFor(shared).styles;
   if (styles.Lookup(name, false)) return;
-  auto* copy = new CUIString(list);
-  if (!styles.Insert(name, copy)) delete copy;
+  styles.Insert(name, std::make_unique<CUIString>(list));
 }
 
 void CPaintManagerUI::ClearStyles(bool shared) {
-  TablesFor(shared).ClearStyles();
+  TablesFor(shared).styles.Clear();
 }
 
 // ---- Colours --------------------------------------------------------------------------
@@ -408,23 +334,18 @@ void CPaintManagerUI::GetHsl(short* hue, short* saturation, short* lightness) {
 
 bool CPaintManagerUI::AddToOptionGroup(const UIChar* group, CControlUI* control) {
   if (!group) return false;
-  auto* members = static_cast<CPtrVector*>(optionGroups_.Lookup(group));
-  if (members) {
+  if (CPtrVector* members = optionGroups_.Lookup(group)) {
     if (members->IndexOf(control) >= 0) return false;
     members->Add(control);
     return true;
   }
-  members = new CPtrVector(6);
+  auto members = std::make_unique<CPtrVector>(6);
   members->Add(control);
-  if (!optionGroups_.Insert(group, members)) {
-    delete members;
-    return false;
-  }
-  return true;
+  return optionGroups_.Insert(group, std::move(members)) != nullptr;
 }
 
 CPtrVector* CPaintManagerUI::OptionGroup(const UIChar* group) {
-  return group ? static_cast<CPtrVector*>(optionGroups_.Lookup(group)) : nullptr;
+  return group ? optionGroups_.Lookup(group) : nullptr;
 }
 
 void CPaintManagerUI::RemoveFromOptionGroup(const UIChar* group, CControlUI* control) {
@@ -432,14 +353,11 @@ void CPaintManagerUI::RemoveFromOptionGroup(const UIChar* group, CControlUI* con
   if (!members) return;
   const int index = members->IndexOf(control);
   if (index >= 0) members->RemoveAt(index);
-  if (members->IsEmpty()) {
-    optionGroups_.Remove(group);
-    delete members;
-  }
+  if (members->IsEmpty()) optionGroups_.Take(group);
 }
 
 void CPaintManagerUI::ClearOptionGroups() {
-  DeleteValues<CPtrVector>(optionGroups_);
+  optionGroups_.Clear();
 }
 
 }  // namespace Nimbo

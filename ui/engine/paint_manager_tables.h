@@ -17,25 +17,13 @@ struct ImageEntry {
   std::vector<uint32_t> original;
 };
 
-// Each map owns its values: FontInfo*, ImageEntry*, CUIString* (attribute lists and
-// styles) and ImageDescription* (draw descriptions, per window only).
 struct CPaintManagerUI::ResourceTables {
-  ResourceTables();
-  ~ResourceTables();
-  ResourceTables(const ResourceTables&) = delete;
-  ResourceTables& operator=(const ResourceTables&) = delete;
-
-  void ClearFonts();
-  void ClearImages();
-  void ClearDefaultAttributes();
-  void ClearStyles();
-  void ClearDrawDescriptions();
-
-  CStringPtrMap fonts;
-  CStringPtrMap images;
-  CStringPtrMap defaultAttributes;
-  CStringPtrMap styles;
-  CStringPtrMap drawDescriptions;
+  OwningStringMap<FontInfo> fonts;
+  OwningStringMap<ImageEntry> images;
+  OwningStringMap<CUIString> defaultAttributes;
+  OwningStringMap<CUIString> styles;
+  // Per window only.
+  OwningStringMap<ImageDescription> drawDescriptions;
 };
 
 struct CPaintManagerUI::SharedResources {
