@@ -70,13 +70,6 @@ void Canvas::PopClip() {
   --clipDepth_;
 }
 
-RECT Canvas::ClipBox() const {
-  double x1, y1, x2, y2;
-  cairo_clip_extents(Cairo(), &x1, &y1, &x2, &y2);
-  return {static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::floor(y1)),
-          static_cast<int32_t>(std::ceil(x2)), static_cast<int32_t>(std::ceil(y2))};
-}
-
 bool Canvas::HasPixels() const {
   return cairo_surface_get_type(Surface()) == CAIRO_SURFACE_TYPE_IMAGE;
 }

@@ -45,8 +45,6 @@ class Canvas {
   void PushRoundClip(const RECT& rect, int ellipseWidth, int ellipseHeight);
   void PopClip();
   int ClipDepth() const { return static_cast<int>(clipDepth_); }
-  // The bounding box of the current clip, in canvas coordinates.
-  RECT ClipBox() const;
 
   // The device context's text colour (SetTextColor, 0x00BBGGRR) as a window answering
   // WM_CTLCOLOREDIT sets it; empty until set.

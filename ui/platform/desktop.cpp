@@ -125,10 +125,6 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
   return 1;
 }
 
-BOOL SetRectEmpty(RECT* rect) {
-  return SetRect(rect, 0, 0, 0, 0);
-}
-
 BOOL IsRectEmpty(const RECT* rect) {
   return !rect || IsEmptyRect(*rect);
 }
@@ -160,15 +156,6 @@ BOOL OffsetRect(RECT* rect, int dx, int dy) {
   rect->left += dx;
   rect->right += dx;
   rect->top += dy;
-  rect->bottom += dy;
-  return 1;
-}
-
-BOOL InflateRect(RECT* rect, int dx, int dy) {
-  if (!rect) return 0;
-  rect->left -= dx;
-  rect->right += dx;
-  rect->top -= dy;
   rect->bottom += dy;
   return 1;
 }

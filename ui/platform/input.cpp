@@ -454,16 +454,6 @@ HWND SetActiveWindow(HWND window) {
   return old;
 }
 
-HWND GetForegroundWindow() {
-  return CurrentThread().active;
-}
-
-BOOL SetForegroundWindow(HWND window) {
-  if (!OwnWindow(window)) return 0;
-  ActivateTopLevel(window, true);
-  return 1;
-}
-
 HWND GetFocus() {
   return CurrentThread().focus;
 }

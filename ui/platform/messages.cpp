@@ -29,11 +29,9 @@ struct MessageFilter {
 
 void AnswerIncomingSends(ThreadState& thread) {
   while (auto send = thread.queue->TakeSend()) {
-    ++thread.sendDepth;
     const MSG& m = send->message;
     auto record = FindWindow(m.hwnd);
     send->result = record ? CallProcedure(record, m.message, m.wParam, m.lParam) : 0;
-    --thread.sendDepth;
     send->done = true;
     if (send->replyTo) send->replyTo->Wake();
   }
@@ -299,10 +297,6 @@ DWORD GetMessageTime() {
   return CurrentThread().lastMessageTime;
 }
 
-BOOL InSendMessage() {
-  return CurrentThread().sendDepth > 0;
-}
-
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   if (window && !OwnWindow(window)) return 0;
   ThreadState& thread = CurrentThread();
@@ -330,10 +324,6 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
 
 DWORD GetTickCount() {
   return static_cast<DWORD>(Backend().NowMilliseconds());
-}
-
-uint64_t GetTickCount64() {
-  return Backend().NowMilliseconds();
 }
 
 }  // namespace Nimbo

@@ -128,7 +128,6 @@ struct ThreadState {
   std::thread::id id = std::this_thread::get_id();
   DWORD lastError = 0;
   DWORD lastMessageTime = 0;
-  int sendDepth = 0;  // > 0 while handling a message sent by another thread
 
   HWND focus = nullptr;
   HWND active = nullptr;

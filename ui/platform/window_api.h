@@ -50,7 +50,6 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsZoomed(HWND window);
 BOOL IsIconic(HWND window);
 HWND GetParent(HWND window);  // the parent of a child window, else the owner
-HWND SetParent(HWND window, HWND newParent);
 HWND GetAncestor(HWND window, UINT kind);
 HWND GetWindow(HWND window, UINT relation);
 // The top-level window at a screen point (visible, not click-through), descending to
@@ -79,20 +78,16 @@ int GetWindowTextLengthW(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-BOOL BringWindowToTop(HWND window);
 // Client and window rectangles: windows have no native frame, so both have the same
 // size; GetWindowRect is in screen coordinates.
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
-int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 
 // --- Activation, focus, capture, keyboard and mouse state ---
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);
-HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND window);
 HWND GetFocus();
 HWND SetFocus(HWND window);  // WM_KILLFOCUS to the old, WM_SETFOCUS to the new window
 HWND GetCapture();
@@ -138,8 +133,6 @@ BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 DWORD GetMessageTime();
-// Non-zero while the calling thread handles a message sent by another thread.
-BOOL InSendMessage();
 // Frees what a posted message carries (a pointer in wParam or lParam) when the queue
 // drops it undelivered: its window was destroyed first, or its thread ended with it
 // still queued. Not a Win32 call: Win32 leaves such messages to leak.
@@ -159,7 +152,6 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT_PTR id);
 DWORD GetTickCount();
-uint64_t GetTickCount64();
 
 // --- Painting ---
 // The update area is one rectangle (the union of everything invalidated).
@@ -238,13 +230,11 @@ void* AcquireHostSlot(HWND child);
 
 // --- Rectangle helpers ---
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(RECT* rect);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT point);
 BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b);
 BOOL UnionRect(RECT* result, const RECT* a, const RECT* b);
 BOOL OffsetRect(RECT* rect, int dx, int dy);
-BOOL InflateRect(RECT* rect, int dx, int dy);
 BOOL EqualRect(const RECT* a, const RECT* b);
 
 }  // namespace Nimbo

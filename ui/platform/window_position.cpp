@@ -279,10 +279,6 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND window) {
-  return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 BOOL GetClientRect(HWND window, RECT* rect) {
   auto record = FindWindow(window);
   if (!record || !rect) {
@@ -323,21 +319,6 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   point->x -= rect.left;
   point->y -= rect.top;
   return 1;
-}
-
-int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-  POINT origin{0, 0};
-  if (from && !ClientToScreen(from, &origin)) return 0;
-  POINT target{0, 0};
-  if (to && !ClientToScreen(to, &target)) return 0;
-  const int dx = origin.x - target.x;
-  const int dy = origin.y - target.y;
-  for (UINT i = 0; points && i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
-  }
-  SetLastError(ERROR_SUCCESS);
-  return static_cast<int>(MAKELPARAM(dx, dy));
 }
 
 void ApplyReportedBounds(HWND window, const RECT& screenBounds) {

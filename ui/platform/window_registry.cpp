@@ -96,17 +96,6 @@ void RaiseTopLevel(HWND window, HWND insertAfter) {
   RestackWindow(registry.topLevels, window, insertAfter);
 }
 
-std::vector<HWND> ThreadWindows() {
-  Registry& registry = TheRegistry();
-  const ThreadState* current = &CurrentThread();
-  std::vector<HWND> windows;
-  std::lock_guard lock(registry.mutex);
-  for (auto& [handle, record] : registry.windows) {
-    if (record->thread.get() == current) windows.push_back(record->handle);
-  }
-  return windows;
-}
-
 std::shared_ptr<const WindowClassRecord> FindClass(const wchar_t* name) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);

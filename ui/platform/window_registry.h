@@ -87,8 +87,6 @@ void UnregisterWindow(HWND window);
 // Top-level windows in z-order, top first.
 std::vector<HWND> TopLevelWindows();
 void RaiseTopLevel(HWND window, HWND insertAfter);
-// Every live window of the calling thread.
-std::vector<HWND> ThreadWindows();
 
 std::shared_ptr<const WindowClassRecord> FindClass(const wchar_t* name);
 // Files a class; answers its atom, or 0 when the name exists.

@@ -353,19 +353,6 @@ HWND GetParent(HWND window) {
   return (record->style & WS_POPUP) ? record->owner : nullptr;
 }
 
-HWND SetParent(HWND window, HWND newParent) {
-  auto record = OwnWindow(window);
-  if (!record || !record->IsChild() || !newParent) return nullptr;
-  auto parentRecord = OwnWindow(newParent);
-  if (!parentRecord || newParent == window || IsChild(window, newParent)) return nullptr;
-  HWND old = record->parent;
-  if (auto oldRecord = FindWindow(old)) std::erase(oldRecord->children, window);
-  parentRecord->children.insert(parentRecord->children.begin(), window);
-  record->parent = newParent;
-  SyncNativeChildren(window);
-  return old;
-}
-
 HWND GetAncestor(HWND window, UINT kind) {
   auto record = FindWindow(window);
   if (!record) return nullptr;
