@@ -7,6 +7,20 @@
 
 namespace Nimbo {
 
+namespace {
+
+int ClampAlong(LayoutAxis axis, const CControlUI& child, int length) {
+  return ClampToLimits(length, MinLengthAlong(axis, child), MaxLengthAlong(axis, child));
+}
+
+// A child's fixed length on `axis`, else its maximum.
+int FixedOrMaxAlong(LayoutAxis axis, const CControlUI& child) {
+  const int fixed = FixedLengthAlong(axis, child);
+  return fixed >= 1 ? fixed : MaxLengthAlong(axis, child);
+}
+
+}  // namespace
+
 CBoxLayoutUI::CBoxLayoutUI(const Orientation& orientation)
     : orientation_(orientation),
       separator_(orientation.axis, *this, pos_,
@@ -33,48 +47,16 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   const int crossRange = Along(cross, scrollRange);
   const int crossAvailable = LengthAlong(cross, rc) + crossRange;
 
-  // The lengths a child may ask for with `length` still free along the axis.
-  const auto limitsOf = [&](const CControlUI& child, const CUIRect& padding, int length) {
-    const auto fixedOrMax = [&child](LayoutAxis axis) {
-      const int fixed = FixedLengthAlong(axis, child);
-      return fixed >= 1 ? fixed : MaxLengthAlong(axis, child);
-    };
-    return SizeAlong(main, std::min(length, fixedOrMax(main)),
-                     std::min(crossAvailable - MarginsAlong(cross, padding), fixedOrMax(cross)));
-  };
-  const auto clampAlong = [](LayoutAxis axis, const CControlUI& child, int length) {
-    return ClampToLimits(length, MinLengthAlong(axis, child), MaxLengthAlong(axis, child));
-  };
-
-  // Estimate: what the children with a length take, and how many share the rest.
-  int estimated = 0;
-  int adjustable = 0;
-  int fixedSum = 0;
-  int crossNeeded = 0;
-  for (int i = 0; i < items_.Count(); ++i) {
-    auto* child = static_cast<CControlUI*>(items_[i]);
-    if (!child->IsVisible() || child->IsFloat()) continue;
-    ++estimated;
-    const CUIRect padding = child->GetPadding();
-    const CUISize size = child->DesiredSize(limitsOf(*child, padding, mainAvailable));
-    int length = Along(main, size);
-    if (length == 0) {
-      ++adjustable;
-    } else {
-      length = clampAlong(main, *child, length);
-    }
-    fixedSum += MarginsAlong(main, padding) + length;
-    const int breadth = clampAlong(cross, *child, std::max(0, Along(cross, size)));
-    crossNeeded = std::max(crossNeeded, MarginsAlong(cross, padding) + breadth);
-  }
-  fixedSum += childPadding_ * (estimated - 1);
-  const int expand = adjustable > 0 ? std::max(0, (mainAvailable - fixedSum) / adjustable) : 0;
+  const Estimate estimate = EstimateChildren(mainAvailable, crossAvailable);
+  const int adjustable = estimate.adjustable;
+  const int expand =
+      adjustable > 0 ? std::max(0, (mainAvailable - estimate.fixedSum) / adjustable) : 0;
 
   // Placement, from the start of the axis.
   const CrossAlign align = CrossAlignment();
   int remaining = mainAvailable;
   int cursor = StartEdge(main, rc) - Along(main, scrollPos);
-  int fixedLeft = fixedSum;
+  int fixedLeft = estimate.fixedSum;
   int placed = 0;
   int adjustableSeen = 0;
   int mainNeeded = 0;
@@ -88,7 +70,7 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
     ++placed;
     const CUIRect padding = child->GetPadding();
     remaining -= StartEdge(main, padding);
-    const CUISize limits = limitsOf(*child, padding, remaining);
+    const CUISize limits = LimitsOf(*child, padding, remaining, crossAvailable);
     fixedLeft -= MarginsAlong(main, padding);
     if (placed > 1) fixedLeft -= childPadding_;
     int length = Along(main, child->DesiredSize(limits));
@@ -97,9 +79,9 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
       length = adjustableSeen == adjustable
                    ? std::max(0, remaining - EndEdge(main, padding) - fixedLeft)
                    : expand;
-      length = clampAlong(main, *child, length);
+      length = ClampAlong(main, *child, length);
     } else {
-      length = clampAlong(main, *child, length);
+      length = ClampAlong(main, *child, length);
       fixedLeft -= length;
     }
 
@@ -130,9 +112,43 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
     mainNeeded += length + MarginsAlong(main, padding);
     remaining -= length + EndEdge(main, padding) + childPadding_;
   }
-  mainNeeded += childPadding_ * (estimated - 1);
-  const CUISize needed = SizeAlong(main, mainNeeded, crossNeeded);
+  mainNeeded += childPadding_ * (estimate.inFlow - 1);
+  const CUISize needed = SizeAlong(main, mainNeeded, estimate.crossNeeded);
   UpdateScrollBars(rc, needed.cx, needed.cy);
+}
+
+CUISize CBoxLayoutUI::LimitsOf(const CControlUI& child, const RECT& padding, int length,
+                               int crossAvailable) const {
+  const LayoutAxis main = orientation_.axis;
+  const LayoutAxis cross = CrossAxis(main);
+  return SizeAlong(
+      main, std::min(length, FixedOrMaxAlong(main, child)),
+      std::min(crossAvailable - MarginsAlong(cross, padding), FixedOrMaxAlong(cross, child)));
+}
+
+CBoxLayoutUI::Estimate CBoxLayoutUI::EstimateChildren(int mainAvailable, int crossAvailable) const {
+  const LayoutAxis main = orientation_.axis;
+  const LayoutAxis cross = CrossAxis(main);
+  Estimate estimate;
+  for (int i = 0; i < items_.Count(); ++i) {
+    auto* child = static_cast<CControlUI*>(items_[i]);
+    if (!child->IsVisible() || child->IsFloat()) continue;
+    ++estimate.inFlow;
+    const CUIRect padding = child->GetPadding();
+    const CUISize size =
+        child->DesiredSize(LimitsOf(*child, padding, mainAvailable, crossAvailable));
+    int length = Along(main, size);
+    if (length == 0) {
+      ++estimate.adjustable;
+    } else {
+      length = ClampAlong(main, *child, length);
+    }
+    estimate.fixedSum += MarginsAlong(main, padding) + length;
+    const int breadth = ClampAlong(cross, *child, std::max(0, Along(cross, size)));
+    estimate.crossNeeded = std::max(estimate.crossNeeded, MarginsAlong(cross, padding) + breadth);
+  }
+  estimate.fixedSum += childPadding_ * (estimate.inFlow - 1);
+  return estimate;
 }
 
 CBoxLayoutUI::CrossAlign CBoxLayoutUI::CrossAlignment() const {

@@ -50,6 +50,19 @@ class CBoxLayoutUI : public CContainerUI {
  private:
   enum class CrossAlign { Start, Center, End };
 
+  // The first pass over the children in the flow, before any is placed.
+  struct Estimate {
+    int inFlow = 0;      // visible and not float
+    int adjustable = 0;  // asking for no length
+    int fixedSum = 0;    // what the others take along the axis, margins and padding included
+    int crossNeeded = 0;
+  };
+
+  Estimate EstimateChildren(int mainAvailable, int crossAvailable) const;
+  // The size a child may ask for with `length` still free along the axis.
+  CUISize LimitsOf(const CControlUI& child, const RECT& padding, int length,
+                   int crossAvailable) const;
+
   // childalign for a column, childvalign for a row.
   CrossAlign CrossAlignment() const;
 
