@@ -9,6 +9,7 @@ namespace Nimbo {
 
 // A top-level window or dialog: GTK keeps it alive until it is destroyed.
 using TopLevelWidgetPtr = UniqueFreed<GtkWidget, gtk_widget_destroy>;
+using GdkEventPtr = UniqueFreed<GdkEvent, gdk_event_free>;
 using TargetListPtr = ScopedRef<GtkTargetList, gtk_target_list_ref, gtk_target_list_unref>;
 
 }  // namespace Nimbo

@@ -68,9 +68,6 @@ GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childA
 GtkNativeEdit::~GtkNativeEdit() {
   g_signal_handlers_disconnect_by_data(ChildWidget(), this);
   g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, nullptr);
-  for (PendingKey& key : pendingKeys_) {
-    if (key.event != nullptr) gdk_event_free(key.event);
-  }
 }
 
 GtkNativeEdit* GtkNativeEdit::FromWidget(GtkWidget* widget) {
@@ -78,13 +75,11 @@ GtkNativeEdit* GtkNativeEdit::FromWidget(GtkWidget* widget) {
 }
 
 void GtkNativeEdit::RecordKey(int virtualKey, bool down, const GdkEventKey* event) {
-  GdkEvent* copy =
-      event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event)) : nullptr;
-  pendingKeys_.push_back(PendingKey{virtualKey, down, copy});
-  while (pendingKeys_.size() > kMaxPendingKeys) {
-    if (pendingKeys_.front().event != nullptr) gdk_event_free(pendingKeys_.front().event);
+  GdkEventPtr copy(event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event))
+                                    : nullptr);
+  pendingKeys_.push_back(PendingKey{virtualKey, down, std::move(copy)});
+  while (pendingKeys_.size() > kMaxPendingKeys)
     pendingKeys_.pop_front();
-  }
 }
 
 void GtkNativeEdit::Focus() {
@@ -222,16 +217,12 @@ void GtkNativeEdit::ReplayKey(int virtualKey, bool down) {
       [&](const PendingKey& key) { return key.virtualKey == virtualKey && key.down == down; });
   if (match == pendingKeys_.end()) return;
   // Keys recorded before the matching one were consumed by a window procedure.
-  GdkEvent* event = match->event;
-  for (auto key = pendingKeys_.begin(); key != match; ++key) {
-    if (key->event != nullptr) gdk_event_free(key->event);
-  }
+  const GdkEventPtr event = std::move(match->event);
   pendingKeys_.erase(pendingKeys_.begin(), match + 1);
-  if (event == nullptr) return;
+  if (!event) return;
   // The entry's reaction may end this edit (a change handler can close it).
   const auto entry = GObjectPtr<GtkWidget>::Share(ChildWidget());
-  gtk_widget_event(entry.get(), event);
-  gdk_event_free(event);
+  gtk_widget_event(entry.get(), event.get());
 }
 
 void GtkNativeEdit::TypeText(const std::string& utf8) {

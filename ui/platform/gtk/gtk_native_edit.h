@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/platform/gtk/gtk_child_widget.h"
+#include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
 
@@ -48,7 +49,7 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
   struct PendingKey {
     int virtualKey;
     bool down;
-    GdkEvent* event;  // owned; null when there is nothing to replay
+    GdkEventPtr event;  // null when there is nothing to replay
   };
 
   GtkEntry* Entry() const { return GTK_ENTRY(ChildWidget()); }

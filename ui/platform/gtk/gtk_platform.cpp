@@ -92,14 +92,12 @@ GtkPlatform::~GtkPlatform() {
   if (moveSizeWatch_ != 0) g_source_remove(moveSizeWatch_);
   SetNativeCapture(nullptr);
   windows_.clear();
-  if (lastPress_ != nullptr) gdk_event_free(lastPress_);
 }
 
 void GtkPlatform::NoteButtonPress(const GdkEventButton* event) {
   lastPressButton_ = event->button;
   lastPressTime_ = event->time;
-  if (lastPress_ != nullptr) gdk_event_free(lastPress_);
-  lastPress_ = gdk_event_copy(reinterpret_cast<const GdkEvent*>(event));
+  lastPress_.reset(gdk_event_copy(reinterpret_cast<const GdkEvent*>(event)));
 }
 
 void GtkPlatform::ContinuePendingMove(HWND window, int xRoot, int yRoot) {
@@ -293,7 +291,8 @@ DWORD GtkPlatform::RunDragSource(HWND window, const DragDropBitmap& picture, DWO
   // The drag takes the pointer: no window move may start from the same press.
   pendingMoveWindow_ = nullptr;
   SetNativeCapture(nullptr);
-  return GtkDragSource::Run(GTK_WIDGET(top->Window()), lastPress_, context_, picture, allowed);
+  return GtkDragSource::Run(GTK_WIDGET(top->Window()), lastPress_.get(), context_, picture,
+                            allowed);
 }
 
 std::unique_ptr<NativeEdit> GtkPlatform::CreateNativeEdit(HWND edit, HWND host) {

@@ -12,6 +12,7 @@
 
 #include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_clipboard.h"
+#include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -105,7 +106,7 @@ class GtkPlatform final : public PlatformBackend {
   HWND captureWindow_ = nullptr;
   guint lastPressButton_ = 1;
   guint32 lastPressTime_ = GDK_CURRENT_TIME;
-  GdkEvent* lastPress_ = nullptr;  // a copy of the press event, owned
+  GdkEventPtr lastPress_;  // a copy of the press event
   HWND moveSizeWindow_ = nullptr;
   HWND pendingMoveWindow_ = nullptr;  // a caption press not dragged yet
   POINT pendingMoveStart_;
