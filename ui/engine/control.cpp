@@ -1,5 +1,6 @@
 #include "ui/engine/control.h"
 
+#include <atomic>
 #include <cwchar>
 
 #include "ui/base/canvas.h"
@@ -57,14 +58,23 @@ UINT ApplyFloatAlignKeywords(UINT align, const UIChar* value) {
   return align;
 }
 
+std::atomic<int> liveControls{0};
+
 }  // namespace
 
-CControlUI::CControlUI() = default;
+CControlUI::CControlUI() {
+  ++liveControls;
+}
 
 CControlUI::~CControlUI() {
+  --liveControls;
   if (!onTeardown.IsEmpty()) onTeardown.Invoke(*this);
   ClearCustomAttributes();
   if (manager_ != nullptr) manager_->ForgetControl(this);
+}
+
+int CControlUI::LiveCount() {
+  return liveControls;
 }
 
 // ---- Identity -------------------------------------------------------------------------

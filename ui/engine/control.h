@@ -42,6 +42,10 @@ class CControlUI {
   CControlUI(const CControlUI&) = delete;
   CControlUI& operator=(const CControlUI&) = delete;
 
+  // Controls constructed and not yet destroyed, in every thread: tests check that what a
+  // builder or a container made is all freed again.
+  static int LiveCount();
+
   // ---- Observers --------------------------------------------------------------------
 
   DelegateList<CControlUI> onInit;      // after InitSelf
