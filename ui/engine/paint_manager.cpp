@@ -9,6 +9,8 @@
 #include "ui/engine/paint_manager_tables.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
+#include "ui/render/cairo_state_scope.h"
+#include "ui/render/canvas_pixels.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -185,10 +187,7 @@ void CPaintManagerUI::HandlePaint() {
       }
     }
   } else if (layered_ && layeredUpdateNeeded_ && offscreen_) {
-    offscreen_->Flush();
-    std::fill_n(offscreen_->Pixels(),
-                static_cast<size_t>(offscreen_->Stride() / 4) * offscreen_->Height(), 0u);
-    offscreen_->MarkDirty();
+    ClearPixels(*offscreen_);
     root_->SetPos(client, true);
   }
 
@@ -215,42 +214,19 @@ void CPaintManagerUI::HandlePaint() {
 
   if (offscreenPainting_ && offscreen_) {
     Canvas& canvas = *offscreen_;
-    cairo_save(canvas.Cairo());
-    if (layered_) {
-      cairo_save(canvas.Cairo());
-      cairo_rectangle(canvas.Cairo(), area.left, area.top, area.right - area.left,
-                      area.bottom - area.top);
-      cairo_set_operator(canvas.Cairo(), CAIRO_OPERATOR_CLEAR);
-      cairo_fill(canvas.Cairo());
-      cairo_restore(canvas.Cairo());
-    }
-    root_->Paint(canvas, area, nullptr);
-    for (size_t i = 0; i < overlayPainters_.size(); ++i)
-      overlayPainters_[i]->PaintOverlay(canvas, area);
-    cairo_restore(canvas.Cairo());
+    if (layered_) ClearArea(canvas, area);
+    PaintTree(canvas, area);
     if (layered_) {
       PaintLayered(area, client);
     } else if (dc) {
-      canvas.Flush();
-      cairo_t* cr = dc->Cairo();
-      cairo_save(cr);
-      cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-      cairo_clip(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(cr, canvas.Surface(), 0, 0);
-      cairo_paint(cr);
-      cairo_restore(cr);
+      CopyArea(*dc, canvas, area);
       if (showUpdateRect_) {
         RECT outline = area;
         CRenderer::DrawRectFrame(*dc, outline, 1, kUpdateRectColor);
       }
     }
   } else if (dc) {
-    cairo_save(dc->Cairo());
-    root_->Paint(*dc, area, nullptr);
-    for (size_t i = 0; i < overlayPainters_.size(); ++i)
-      overlayPainters_[i]->PaintOverlay(*dc, area);
-    cairo_restore(dc->Cairo());
+    PaintTree(*dc, area);
   }
 
   EndPaint(paintWindow_, &paint);
@@ -262,20 +238,19 @@ void CPaintManagerUI::HandlePaint() {
   if (sizeChanged) SendNotification(root_, L"windowsize", 0, 0, true);
 }
 
+void CPaintManagerUI::PaintTree(Canvas& canvas, const RECT& area) {
+  CairoStateScope state(canvas);
+  root_->Paint(canvas, area, nullptr);
+  for (size_t i = 0; i < overlayPainters_.size(); ++i)
+    overlayPainters_[i]->PaintOverlay(canvas, area);
+}
+
 void CPaintManagerUI::PaintLayered(const RECT& area, const RECT& client) {
   Canvas& canvas = *offscreen_;
-  canvas.Flush();
-  uint32_t* pixels = canvas.Pixels();
-  const int stride = canvas.Stride() / 4;
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
   if (layeredImage_.description.IsEmpty()) {
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) {
-        uint32_t& pixel = pixels[static_cast<size_t>(y) * stride + x];
-        if ((pixel >> 24) == 0 && (pixel & 0x00FFFFFF) != 0) pixel |= 0xFF000000;
-      }
-    }
+    MakeColoredPixelsOpaque(canvas, area);
   } else {
     if (!background_ || layeredUpdateNeeded_ || background_->Width() != width ||
         background_->Height() != height) {
@@ -284,23 +259,8 @@ void CPaintManagerUI::PaintLayered(const RECT& area, const RECT& client) {
         CRenderer::DrawImageRecord(*background_, *this, client, client, layeredImage_, client);
       }
     }
-    if (background_) {
-      background_->Flush();
-      const uint32_t* alphaPixels = background_->Pixels();
-      const int alphaStride = background_->Stride() / 4;
-      for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-          uint32_t& pixel = pixels[static_cast<size_t>(y) * stride + x];
-          const uint32_t a = alphaPixels[static_cast<size_t>(y) * alphaStride + x] >> 24;
-          const uint32_t r = ((pixel >> 16) & 0xFF) * a / 255;
-          const uint32_t g = ((pixel >> 8) & 0xFF) * a / 255;
-          const uint32_t b = (pixel & 0xFF) * a / 255;
-          pixel = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-      }
-    }
+    if (background_) ApplyAlphaMask(canvas, *background_, area);
   }
-  canvas.MarkDirty();
   RECT window;
   GetWindowRect(paintWindow_, &window);
   const POINT destination{window.left, window.top};
@@ -318,7 +278,7 @@ void CPaintManagerUI::HandlePrintClient(WPARAM wParam, LPARAM lParam) {
   if (!root_ || !dc) return;
   RECT client;
   GetClientRect(paintWindow_, &client);
-  cairo_save(dc->Cairo());
+  CairoStateScope state(*dc);
   root_->Paint(*dc, client, nullptr);
   if (lParam & PRF_CHILDREN) {
     for (HWND child = GetWindow(paintWindow_, GW_CHILD); child;
@@ -327,13 +287,11 @@ void CPaintManagerUI::HandlePrintClient(WPARAM wParam, LPARAM lParam) {
       GetWindowRect(child, &place);
       POINT origin{place.left, place.top};
       ScreenToClient(paintWindow_, &origin);
-      cairo_save(dc->Cairo());
-      cairo_translate(dc->Cairo(), origin.x, origin.y);
+      CairoStateScope childState(*dc);
+      childState.Translate(origin.x, origin.y);
       SendMessageW(child, WM_PRINT, wParam, lParam | PRF_NONCLIENT);
-      cairo_restore(dc->Cairo());
     }
   }
-  cairo_restore(dc->Cairo());
 }
 
 // ---- Pictures of the tree -------------------------------------------------------------
@@ -352,10 +310,11 @@ std::unique_ptr<Canvas> CPaintManagerUI::RenderControlToBitmap(CControlUI* contr
   if (!control || width <= 0 || height <= 0) return nullptr;
   auto picture = Canvas::CreateOffscreen(width, height);
   if (!picture) return nullptr;
-  cairo_save(picture->Cairo());
-  cairo_translate(picture->Cairo(), -rect.left, -rect.top);
-  control->Paint(*picture, rect, stop);
-  cairo_restore(picture->Cairo());
+  {
+    CairoStateScope state(*picture);
+    state.Translate(-rect.left, -rect.top);
+    control->Paint(*picture, rect, stop);
+  }
   if ((filterColor >> 24) != 0) {
     CRenderer::FillColor(*picture, RECT{0, 0, width, height}, filterColor);
   }
@@ -445,11 +404,7 @@ void CPaintManagerUI::StartDrag() {
     DragDropBitmap picture;
     picture.width = dragBitmap_->Width();
     picture.height = dragBitmap_->Height();
-    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x)
-        picture.pixels.push_back(dragBitmap_->PixelAt(x, y));
-    }
+    picture.pixels = CopyPixels(*dragBitmap_);
     DoDragDrop(paintWindow_, picture, DROPEFFECT_COPY | DROPEFFECT_MOVE);
   }
   dragPending_ = false;
@@ -471,14 +426,7 @@ bool CPaintManagerUI::HandleDrop(const DropData& data) {
     if (auto image = CRenderer::DecodeImage(data.files.front().c_str(), nullptr, 0)) {
       picture.width = image->width;
       picture.height = image->height;
-      cairo_surface_flush(image->bitmap.get());
-      const auto* bytes = cairo_image_surface_get_data(image->bitmap.get());
-      const int stride = cairo_image_surface_get_stride(image->bitmap.get());
-      for (int y = 0; y < picture.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(bytes + static_cast<size_t>(y) * stride);
-        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
-      }
+      picture.pixels = CopyPixels(*image);
     }
   }
   if (picture.IsEmpty()) return false;

@@ -286,6 +286,8 @@ class CPaintManagerUI : public IRenderResources {
   void HandleTimer(WPARAM wParam, LPARAM lParam);
 
   void HandlePaint();
+  // The tree and the overlay painters, their drawing state kept from leaking.
+  void PaintTree(Canvas& canvas, const RECT& area);
   void PaintLayered(const RECT& paint, const RECT& client);
   void HandlePrintClient(WPARAM wParam, LPARAM lParam);
   void ApplyTrackSizes(MINMAXINFO* info) const;

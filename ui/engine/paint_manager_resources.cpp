@@ -1,7 +1,6 @@
 // CPaintManagerUI, resources: fonts, images, draw descriptions, default attribute lists,
 // styles, colours and option groups, per window and shared by the process.
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -13,6 +12,7 @@
 #include "ui/engine/paint_manager_tables.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
+#include "ui/render/canvas_pixels.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -41,31 +41,8 @@ CUIString FontKey(int id) {
 
 void ApplyHsl(ImageEntry& entry) {
   const HslShift& shift = Hsl();
-  ImageInfo& image = *entry.image;
   if (!shift.used || entry.original.empty()) return;
-  cairo_surface_flush(image.bitmap.get());
-  auto* data = cairo_image_surface_get_data(image.bitmap.get());
-  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < image.width; ++x) {
-      row[x] = CRenderer::ShiftColorHsl(entry.original[static_cast<size_t>(y) * image.width + x],
-                                        shift.hue, shift.saturation, shift.lightness);
-    }
-  }
-  cairo_surface_mark_dirty(image.bitmap.get());
-}
-
-void KeepOriginal(ImageEntry& entry) {
-  ImageInfo& image = *entry.image;
-  cairo_surface_flush(image.bitmap.get());
-  const auto* data = cairo_image_surface_get_data(image.bitmap.get());
-  const int stride = cairo_image_surface_get_stride(image.bitmap.get());
-  entry.original.resize(static_cast<size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(&entry.original[static_cast<size_t>(y) * image.width],
-                data + static_cast<size_t>(y) * stride, static_cast<size_t>(image.width) * 4);
-  }
+  WriteHslShifted(*entry.image, entry.original, shift.hue, shift.saturation, shift.lightness);
 }
 
 }  // namespace
@@ -224,7 +201,7 @@ const ImageInfo* CPaintManagerUI::RegisterImage(const UIChar* name, const UIChar
   entry->image = std::move(image);
   if (keepOriginal) {
     entry->image->useHsl = true;
-    KeepOriginal(*entry);
+    entry->original = CopyPixels(*entry->image);
     ApplyHsl(*entry);
   }
   const ImageEntry* stored = TablesFor(shared).images.Replace(name, std::move(entry));
