@@ -22,12 +22,13 @@ struct CursorKeyword {
   WORD id;
 };
 
-// The standard cursors markup can name, with their IDC_* ids.
+// The standard cursors markup can name.
 constexpr CursorKeyword kCursorKeywords[] = {
-    {L"arrow", 32512},    {L"ibeam", 32513},  {L"wait", 32514},   {L"cross", 32515},
-    {L"uparrow", 32516},  {L"size", 32640},   {L"icon", 32641},   {L"sizenwse", 32642},
-    {L"sizenesw", 32643}, {L"sizewe", 32644}, {L"sizens", 32645}, {L"sizeall", 32646},
-    {L"no", 32648},       {L"hand", 32649},
+    {L"arrow", IDC_ARROW},   {L"ibeam", IDC_IBEAM},       {L"wait", IDC_WAIT},
+    {L"cross", IDC_CROSS},   {L"uparrow", IDC_UPARROW},   {L"size", IDC_SIZE},
+    {L"icon", IDC_ICON},     {L"sizenwse", IDC_SIZENWSE}, {L"sizenesw", IDC_SIZENESW},
+    {L"sizewe", IDC_SIZEWE}, {L"sizens", IDC_SIZENS},     {L"sizeall", IDC_SIZEALL},
+    {L"no", IDC_NO},         {L"hand", IDC_HAND},
 };
 
 // Applies the float alignment keywords of `value` to `align`.

@@ -56,15 +56,6 @@ RECT DpiScale::ScaleRect(const RECT& rect) const {
   return scaled;
 }
 
-RECT DpiScale::UnscaleRect(const RECT& rect) const {
-  RECT unscaled;
-  unscaled.left = Unscale(rect.left);
-  unscaled.top = Unscale(rect.top);
-  unscaled.right = unscaled.left + Unscale(rect.right - rect.left);
-  unscaled.bottom = unscaled.top + Unscale(rect.bottom - rect.top);
-  return unscaled;
-}
-
 SIZE DpiScale::ScaleSize(const SIZE& size) const {
   return SIZE{Scale(size.cx), Scale(size.cy)};
 }

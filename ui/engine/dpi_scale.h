@@ -24,7 +24,6 @@ class DpiScale {
   int Unscale(int n) const;
   // Left and top scaled, width and height scaled separately.
   RECT ScaleRect(const RECT& rect) const;
-  RECT UnscaleRect(const RECT& rect) const;
   SIZE ScaleSize(const SIZE& size) const;
 
  private:

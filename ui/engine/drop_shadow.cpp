@@ -79,22 +79,6 @@ bool CShadowUI::SetImageCorners(int left, int top, int right, int bottom) {
   return true;
 }
 
-bool CShadowUI::CopySettingsTo(CShadowUI& other) const {
-  if (imageMode_) {
-    other.SetShadowImage(image_.Data());
-    other.SetImageCorners(corner_.left, corner_.top, corner_.right, corner_.bottom);
-    other.SetSpread(size_);
-  } else {
-    other.SetSpread(size_);
-    other.SetSoftness(sharpness_);
-    other.SetStrength(darkness_);
-    other.SetTint(color_);
-    other.SetOffset(xOffset_, yOffset_);
-  }
-  other.EnableShadow(enabled_);
-  return true;
-}
-
 // ---- The shadow window ------------------------------------------------------------------
 
 namespace {

@@ -52,10 +52,6 @@ class CShadowUI {
   bool SetImageCorners(int left, int top, int right, int bottom);
   CUIRect ImageCorners() const { return corner_; }
 
-  // Copies the settings of the current form (image, corners and spread, or spread,
-  // softness, strength, tint and offset) and the enabled flag. Answers true.
-  bool CopySettingsTo(CShadowUI& other) const;
-
   // ---- The shadow window --------------------------------------------------------------
 
   // Registers the shadow window class the first time.
