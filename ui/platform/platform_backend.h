@@ -5,6 +5,11 @@
 // talks to the desktop. All of a backend's state lives in its one object.
 //
 // Threads: every call is made on the UI thread unless its comment says otherwise.
+//
+// Implemented: by gtk (gtk/gtk_backend.h, X11 through GTK 3, web views from a maker it
+// is given) and headless (headless/headless_backend.h, in memory, for tests and tools).
+// Missing: no method has a default; a new port implements all of them, and lists the
+// ones it leaves as no-ops at the top of its header as these two do.
 #pragma once
 
 #include <cairo.h>

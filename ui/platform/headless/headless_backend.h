@@ -5,6 +5,20 @@
 // Injection happens on the UI thread and turns into queued messages at once; call
 // DispatchPending (or run a message loop) to have them processed. Mouse positions are
 // screen coordinates; ScreenPoint converts from a window's client coordinates.
+//
+// Implemented: windows, stacking, capture, moves and sizes driven by injected mouse
+// input, presented pixels (PixelAt), native edits with simple typing, tooltips, host
+// slots, the scripted stand-in browser (scripted_browser.h), and recorders for the
+// clipboard, opened URIs, message boxes and drags.
+// Missing (no-ops):
+// - PollNativeEvents and WakeEventLoop do nothing; WaitForNativeEvents answers false, so
+//   the shared code waits by itself on its queues and the virtual clock.
+// - BeginMoveSize ignores the tracking limits.
+// - FocusNativeWindow only takes the focus off the edits; CreateNativeTooltip ignores
+//   the owner.
+// - Host slots ignore SetEnabled and Focus.
+// - Nothing reaches a desktop: OpenUri, PublishClipboard, RunDragSource and
+//   ShowMessageBox only record (and answer what the test set).
 #pragma once
 
 #include <atomic>
