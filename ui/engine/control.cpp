@@ -936,25 +936,20 @@ CControlUI* CControlUI::ApplyAttributeString(const UIChar* list) {
 void CControlUI::StoreCustomAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr || *name == 0 || value == nullptr || *value == 0) return;
   if (customAttributes_ == nullptr) {
-    customAttributes_ = std::make_unique<CStringPtrMap>(CStringPtrMap::kDefaultBuckets);
+    customAttributes_ = std::make_unique<OwningStringMap<CUIString>>();
   } else if (customAttributes_->Lookup(name) != nullptr) {
     return;
   }
-  auto* copy = new CUIString(value);
-  if (!customAttributes_->Insert(name, copy)) delete copy;
+  customAttributes_->Insert(name, std::make_unique<CUIString>(value));
 }
 
 const UIChar* CControlUI::CustomAttribute(const UIChar* name) {
   if (customAttributes_ == nullptr) return nullptr;
-  const auto* value = static_cast<const CUIString*>(customAttributes_->Lookup(name));
+  const CUIString* value = customAttributes_->Lookup(name);
   return value == nullptr ? nullptr : value->Data();
 }
 
 void CControlUI::ClearCustomAttributes() {
-  if (customAttributes_ == nullptr) return;
-  for (int i = 0; i < customAttributes_->Count(); ++i) {
-    delete static_cast<CUIString*>(customAttributes_->Lookup(customAttributes_->KeyAt(i), false));
-  }
   customAttributes_.reset();
 }
 

@@ -312,7 +312,7 @@ class CControlUI {
   CUIRect sideBorders_{0, 0, 0, 0};
   // Made with its 83 buckets by the first stored attribute: most controls never have
   // one, and the bucket array alone is larger than the rest of the control.
-  std::unique_ptr<CStringPtrMap> customAttributes_;
+  std::unique_ptr<OwningStringMap<CUIString>> customAttributes_;
 };
 
 // Where a container whose rectangle is `parentPos` places its float child `child`:

@@ -35,14 +35,10 @@ CPaintManagerUI::CPaintManagerUI() : tables_(std::make_unique<ResourceTables>())
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
-  for (CControlUI* control : deferredDestroy_)
-    delete control;
   deferredDestroy_.clear();
   queuedNotifications_.clear();
   nameTable_.RemoveAll();
-  CControlUI* root = root_;
-  root_ = nullptr;
-  delete root;
+  root_.reset();
   ClearWindowTables();
   DestroyTooltip();
   for (HFONTRESOURCE font : privateFonts_)
@@ -88,19 +84,19 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
   pressed_ = nullptr;
   if (root_) {
     overlayPainters_.clear();
-    DeferDestroy(root_);
+    DeferDestroy(root_.release());
     // The old tree's names would keep the new tree's controls out of the table.
     nameTable_.RemoveAll();
   }
-  root_ = root;
+  root_.reset(root);
   firstLayout_ = true;
   layoutPending_ = true;
   focusNeeded_ = true;
-  return RegisterControlTree(root_, nullptr);
+  return RegisterControlTree(root_.get(), nullptr);
 }
 
 CControlUI* CPaintManagerUI::Root() {
-  return root_;
+  return root_.get();
 }
 
 // ---- Invalidation ---------------------------------------------------------------------
@@ -177,7 +173,7 @@ void CPaintManagerUI::HandlePaint() {
       sizeChanged = true;
       if (firstLayout_) {
         firstLayout_ = false;
-        SendNotification(root_, L"windowinit");
+        SendNotification(root_.get(), L"windowinit");
         if (layered_ && layeredUpdateNeeded_) {
           InvalidateWindow();
           painting_ = false;
@@ -235,7 +231,7 @@ void CPaintManagerUI::HandlePaint() {
   // A focus move put off until after the layout needs a paint of its own: the invalidation
   // made before this paint began was swallowed by it.
   if (layoutPending_ || focusNeeded_) InvalidateWindow();
-  if (sizeChanged) SendNotification(root_, L"windowsize", 0, 0, true);
+  if (sizeChanged) SendNotification(root_.get(), L"windowsize", 0, 0, true);
 }
 
 void CPaintManagerUI::PaintTree(Canvas& canvas, const RECT& area) {
@@ -299,7 +295,7 @@ void CPaintManagerUI::HandlePrintClient(WPARAM wParam, LPARAM lParam) {
 std::unique_ptr<Canvas> CPaintManagerUI::RenderToBitmap(const RECT& rect, CControlUI* stop,
                                                         DWORD filterColor) {
   if (!root_) return nullptr;
-  return RenderControlToBitmap(root_, rect, filterColor, stop);
+  return RenderControlToBitmap(root_.get(), rect, filterColor, stop);
 }
 
 std::unique_ptr<Canvas> CPaintManagerUI::RenderControlToBitmap(CControlUI* control,

@@ -305,7 +305,7 @@ class CPaintManagerUI : public IRenderResources {
   HWND paintWindow_ = nullptr;
   Canvas* paintDC_ = nullptr;
   CUIString name_;
-  CControlUI* root_ = nullptr;
+  std::unique_ptr<CControlUI> root_;
   CControlUI* focus_ = nullptr;
   CControlUI* hover_ = nullptr;
   CControlUI* pressed_ = nullptr;
@@ -330,7 +330,7 @@ class CPaintManagerUI : public IRenderResources {
   std::vector<ITranslateAccelerator*> translators_;
   std::vector<IMessageFilterUI*> preDispatchFilters_;
   std::vector<IMessageFilterUI*> windowFilters_;
-  std::vector<CControlUI*> deferredDestroy_;
+  std::vector<std::unique_ptr<CControlUI>> deferredDestroy_;
   std::vector<std::unique_ptr<UINotify>> queuedNotifications_;
   CStringPtrMap nameTable_;
 

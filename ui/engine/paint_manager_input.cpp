@@ -774,10 +774,10 @@ void CPaintManagerUI::WakeQueue() {
 }
 
 void CPaintManagerUI::RunDeferredWork() {
-  std::vector<CControlUI*> doomed;
+  // Controls deferred while these are destroyed wait for a later wake.
+  std::vector<std::unique_ptr<CControlUI>> doomed;
   doomed.swap(deferredDestroy_);
-  for (CControlUI* control : doomed)
-    delete control;
+  doomed.clear();
   wakePosted_ = false;
   while (!queuedNotifications_.empty()) {
     std::unique_ptr<UINotify> notify = std::move(queuedNotifications_.front());
@@ -791,7 +791,7 @@ void CPaintManagerUI::RunDeferredWork() {
 void CPaintManagerUI::DeferDestroy(CControlUI* control) {
   if (!control) return;
   control->SetManager(this, nullptr, false);
-  deferredDestroy_.push_back(control);
+  deferredDestroy_.emplace_back(control);
   WakeQueue();
 }
 
