@@ -5,22 +5,6 @@
 
 namespace lumo {
 
-void CurlDeleter::operator()(CURL* curl) const {
-  curl_easy_cleanup(curl);
-}
-
-void CurlDeleter::operator()(CURLU* url) const {
-  curl_url_cleanup(url);
-}
-
-void CurlDeleter::operator()(curl_mime* mime) const {
-  curl_mime_free(mime);
-}
-
-void CurlDeleter::operator()(curl_slist* list) const {
-  curl_slist_free_all(list);
-}
-
 size_t AppendToBoundedBody(char* data, size_t size, size_t count, void* sink) noexcept {
   auto* body = static_cast<BoundedBody*>(sink);
   size_t n = size * count;  // libcurl always passes size 1

@@ -6,23 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "ui/base/unique_freed.h"
+
 namespace lumo {
 
-// Frees whichever libcurl object it is given.
-struct CurlDeleter {
-  void operator()(CURL* curl) const;
-  void operator()(CURLU* url) const;
-  void operator()(curl_mime* mime) const;
-  void operator()(curl_slist* list) const;
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
-using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
-using CurlHeaders = std::unique_ptr<curl_slist, CurlDeleter>;
+using CurlHandle = Nimbo::UniqueFreed<CURL, curl_easy_cleanup>;
+using CurlUrl = Nimbo::UniqueFreed<CURLU, curl_url_cleanup>;
+using CurlMime = Nimbo::UniqueFreed<curl_mime, curl_mime_free>;
+using CurlHeaders = Nimbo::UniqueFreed<curl_slist, curl_slist_free_all>;
 
 // A body received into memory, at most `limit` bytes of it.
 struct BoundedBody {

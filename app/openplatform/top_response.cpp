@@ -2,22 +2,16 @@
 
 #include <cjson/cJSON.h>
 
-#include <memory>
+#include "ui/base/unique_freed.h"
 
 namespace lumo {
 namespace {
 
-struct CJsonDeleter {
-  void operator()(cJSON* item) const { cJSON_Delete(item); }
-};
-using CJsonTree = std::unique_ptr<cJSON, CJsonDeleter>;
-
-struct CJsonTextDeleter {
-  void operator()(char* text) const { cJSON_free(text); }
-};
+using CJsonTree = Nimbo::UniqueFreed<cJSON, cJSON_Delete>;
+using CJsonText = Nimbo::UniqueFreed<char, cJSON_free>;
 
 std::string CompactJson(const cJSON* item) {
-  std::unique_ptr<char, CJsonTextDeleter> text(cJSON_PrintUnformatted(item));
+  CJsonText text(cJSON_PrintUnformatted(item));
   return text ? std::string(text.get()) : std::string();
 }
 

@@ -6,9 +6,10 @@
 #include <httplib.h>
 
 #include <cstdio>
-#include <memory>
 #include <mutex>
 #include <string>
+
+#include "ui/base/unique_freed.h"
 
 namespace lumo_demo {
 
@@ -22,12 +23,8 @@ class RequestLog {
   void Write(const httplib::Request& request, const httplib::Response& response);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   std::mutex mutex_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  Nimbo::UniqueFreed<std::FILE, std::fclose> file_;
 };
 
 }  // namespace lumo_demo

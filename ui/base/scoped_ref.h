@@ -1,12 +1,13 @@
 // Small owners of C objects: reference-counted ones (cairo surfaces, contexts, regions and
-// patterns here; GObjects in gobject_ptr.h) and ones that are only freed, so that no
-// ordinary code calls a destroy, unref or free function by hand.
+// patterns here; GObjects in gobject_ptr.h) and ones that are only freed (UniqueFreed,
+// unique_freed.h), so that no ordinary code calls a destroy, unref or free function by hand.
 #pragma once
 
 #include <cairo.h>
 
-#include <memory>
 #include <utility>
+
+#include "ui/base/unique_freed.h"
 
 namespace Nimbo {
 
@@ -40,16 +41,6 @@ class ScopedRef {
  private:
   T* object_ = nullptr;
 };
-
-// Frees an object with `Free`, for UniqueFreed.
-template <typename T, auto Free>
-struct FreeWith {
-  void operator()(T* object) const { Free(object); }
-};
-
-// The one owner of a C object that cannot be shared, only freed (with `Free`).
-template <typename T, auto Free>
-using UniqueFreed = std::unique_ptr<T, FreeWith<T, Free>>;
 
 using CairoSurfacePtr = ScopedRef<cairo_surface_t, cairo_surface_reference, cairo_surface_destroy>;
 using CairoContextPtr = ScopedRef<cairo_t, cairo_reference, cairo_destroy>;
