@@ -74,23 +74,20 @@ bool GtkClipboardPublisher::Publish(std::vector<ClipboardItem> items) {
       gtk_target_list_add(targets.get(), gdk_atom_intern(offer.target.c_str(), FALSE), 0, index);
     }
   }
-  gint count = 0;
-  GtkTargetEntry* table = gtk_target_table_new_from_list(targets.get(), &count);
+  const TargetTable table(targets.get());
   // An empty clipboard is still ours: owned, with no targets.
   GtkTargetEntry none{};
 
   GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  Offers* held = offers.release();
+  // On success the clipboard owns the offers until ReleaseOffers.
   const bool published =
-      gtk_clipboard_set_with_data(clipboard, table != nullptr ? table : &none,
-                                  static_cast<guint>(count), ProvideOffer, ReleaseOffers, held);
+      gtk_clipboard_set_with_data(clipboard, table.entries() != nullptr ? table.entries() : &none,
+                                  table.count(), ProvideOffer, ReleaseOffers, offers.get());
   if (published) {
+    offers.release();
     // A clipboard manager, where there is one, keeps the data after the process ends.
     gtk_clipboard_set_can_store(clipboard, nullptr, 0);
-  } else {
-    delete held;
   }
-  if (table != nullptr) gtk_target_table_free(table, count);
   return published;
 }
 
