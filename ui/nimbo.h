@@ -1,11 +1,14 @@
 // Nimbo, the skinnable UI framework, in one header: value types, markup and resources,
 // the platform layer (with the headless backend that tests and tools drive windows
-// through), the render engine, the paint manager, the controls and the skin builder.
+// through), the render engine, the paint manager, the controls, the browser host, the
+// skin builder and the window base.
 // Link `nimbo`.
 #pragma once
 
 #include "ui/base/canvas.h"
 #include "ui/base/module_resources.h"
+#include "ui/base/rect.h"
+#include "ui/base/text_case.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
 #include "ui/base/win_types.h"
@@ -17,11 +20,13 @@
 #include "ui/builder/skin_builder.h"
 #include "ui/builder/tree_interfaces.h"
 #include "ui/controls/animation_tab_layout.h"
+#include "ui/controls/box_layout.h"
 #include "ui/controls/button.h"
 #include "ui/controls/container.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
+#include "ui/controls/layout_axis.h"
 #include "ui/controls/option.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_layout.h"
@@ -29,6 +34,7 @@
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/ui_animation.h"
 #include "ui/controls/vertical_layout.h"
+#include "ui/core/attribute_values.h"
 #include "ui/core/delegate_list.h"
 #include "ui/core/geometry.h"
 #include "ui/core/ptr_vector.h"
