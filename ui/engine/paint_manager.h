@@ -254,6 +254,8 @@ class CPaintManagerUI : public IRenderResources {
 
  private:
   enum ColorIndex { kDisabled, kFont, kLink, kLinkHover, kSelected, kColorCount };
+  // Posted to the window to deliver queued notifications and destroy deferred controls.
+  static constexpr UINT kWakeMessage = WM_APP + 1;
   struct ResourceTables;
   struct SharedResources;
   static SharedResources& Shared();
@@ -274,6 +276,7 @@ class CPaintManagerUI : public IRenderResources {
   void HideTooltip();
   void DestroyTooltip();
   void StartDrag();
+
   // Window messages, one family each; HandleWindowMessage picks the family.
   bool FilterWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool HandleLayeredFrame(UINT message, WPARAM wParam, LRESULT& result);
