@@ -1,6 +1,7 @@
 // Case-blind comparison and case folding of wide text, the one home of both: markup
 // names, window classes, clipboard formats and resource addresses all agree on what
-// "the same name in another letter case" means (per character, as towlower folds it).
+// "the same name in another letter case" means (per character, as the C library's
+// towlower folds it in the current locale).
 #pragma once
 
 #include <string>
