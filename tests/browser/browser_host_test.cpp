@@ -14,7 +14,7 @@
 #include "app/haodan_client_call.h"
 #include "app/product_actions.h"
 #include "tests/browser/browser_test_support.h"
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 #include "ui/browser/activex.h"
 #include "ui/browser/web_browser.h"
 #include "ui/builder/control_factory.h"

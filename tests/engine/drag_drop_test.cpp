@@ -1,7 +1,7 @@
 // The paint manager's window as a drop target, and drags started from its controls.
 #include <gtest/gtest.h>
 
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 #include "ui/engine/drop_target.h"
 #include "ui/platform/drag_drop.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/paint_manager_test_support.h"
 #include "tests/support/temp_folder.h"
-#include "tests/window/window_test_support.h"
 #include "ui/engine/drop_shadow.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"

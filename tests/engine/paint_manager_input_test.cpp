@@ -1,7 +1,7 @@
 // The paint manager's input side, driven by real messages through a headless window.
 #include <gtest/gtest.h>
 
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 
 namespace Nimbo::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "tests/engine/paint_manager_test_support.h"
 #include "tests/support/temp_folder.h"
-#include "tests/window/window_test_support.h"
 #include "ui/core/ui_string.h"
 #include "ui/render/renderer.h"
 

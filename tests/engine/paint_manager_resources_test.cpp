@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 #include "ui/base/gdi_fonts.h"
 
 namespace Nimbo::testing {

@@ -2,8 +2,8 @@
 // the pointer and shows a control's tooltip after the hover time.
 #include <gtest/gtest.h>
 
+#include "tests/engine/paint_manager_test_support.h"
 #include "tests/platform/gtk/desktop_fixture.h"
-#include "tests/window/window_test_support.h"
 
 namespace Nimbo::testing {
 namespace {

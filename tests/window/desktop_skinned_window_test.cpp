@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "tests/engine/paint_manager_test_support.h"
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/window/window_test_support.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/window/window_impl_base.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 #include "ui/engine/control.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/window_api.h"

@@ -1,4 +1,4 @@
-#include "tests/window/window_test_support.h"
+#include "tests/engine/paint_manager_test_support.h"
 
 namespace Nimbo::testing {
 
