@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/controls/layout_test_children.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/vertical_layout.h"
@@ -15,29 +16,6 @@ namespace {
 
 // A box that is not square, so that a length taken from the wrong axis shows.
 constexpr RECT kRowBox{0, 0, 120, 80};
-
-RECT Transposed(const RECT& r) {
-  return RECT{r.top, r.left, r.bottom, r.right};
-}
-
-// A child in row terms: width along the axis, height across it.
-struct Child {
-  int width = 0;
-  int height = 0;
-  RECT padding{0, 0, 0, 0};
-  int minWidth = 0;
-  int maxWidth = 9999;
-  int minHeight = 0;
-  int maxHeight = 9999;
-  bool isFloat = false;
-  bool hidden = false;
-
-  Child Transposed() const {
-    return {height,    width,     ::Nimbo::testing::Transposed(padding),
-            minHeight, maxHeight, minWidth,
-            maxWidth,  isFloat,   hidden};
-  }
-};
 
 enum class Across { Start, Center, End };
 
@@ -52,23 +30,6 @@ struct BoxCase {
   RECT expectedBar{0, 0, 0, 0};  // empty when hidden
   int expectedRange = 0;
 };
-
-CControlUI* MakeChild(const Child& wanted) {
-  auto* child = new CControlUI;
-  child->SetFixedWidth(wanted.width);
-  child->SetFixedHeight(wanted.height);
-  child->SetPadding(wanted.padding);
-  child->SetMinWidth(wanted.minWidth);
-  child->SetMaxWidth(wanted.maxWidth);
-  child->SetMinHeight(wanted.minHeight);
-  child->SetMaxHeight(wanted.maxHeight);
-  if (wanted.isFloat) {
-    child->SetFloat(true);
-    child->SetFloatOffset(SIZE{5, 5});
-  }
-  if (wanted.hidden) child->SetVisible(false);
-  return child;
-}
 
 // Lays the case out on `layout` (a row, or a column with everything transposed).
 void Check(CBoxLayoutUI& layout, const BoxCase& c, bool column) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/controls/layout_test_children.h"
 #include "tests/support/managed_window.h"
 #include "ui/controls/container.h"
 #include "ui/controls/horizontal_layout.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr RECT kBox{0, 0, 100, 100};
 
-struct Child {
-  int width = 0;
-  int height = 0;
-  RECT padding{0, 0, 0, 0};
-  int minWidth = 0;
-  int maxWidth = 9999;
-  int minHeight = 0;
-  int maxHeight = 9999;
-  bool isFloat = false;
-  bool hidden = false;
-};
-
 struct LayoutCase {
   std::string name;
   std::vector<Child> children;
@@ -44,23 +33,6 @@ struct LayoutCase {
   RECT expectedBar{0, 0, 0, 0};   // the bar's rectangle; empty when hidden
   int expectedRange = 0;
 };
-
-CControlUI* MakeChild(const Child& wanted) {
-  auto* child = new CControlUI;
-  child->SetFixedWidth(wanted.width);
-  child->SetFixedHeight(wanted.height);
-  child->SetPadding(wanted.padding);
-  child->SetMinWidth(wanted.minWidth);
-  child->SetMaxWidth(wanted.maxWidth);
-  child->SetMinHeight(wanted.minHeight);
-  child->SetMaxHeight(wanted.maxHeight);
-  if (wanted.isFloat) {
-    child->SetFloat(true);
-    child->SetFloatOffset(SIZE{5, 5});
-  }
-  if (wanted.hidden) child->SetVisible(false);
-  return child;
-}
 
 // Fills `layout`, lays it out over kBox and checks every rectangle.
 void Check(CContainerUI& layout, const LayoutCase& c, const UIChar* alignName, bool vertical) {
