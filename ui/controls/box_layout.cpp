@@ -60,36 +60,30 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   int placed = 0;
   int adjustableSeen = 0;
   int mainNeeded = 0;
-  for (int i = 0; i < items_.Count(); ++i) {
-    auto* child = static_cast<CControlUI*>(items_[i]);
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      PlaceFloatChild(i);
-      continue;
-    }
+  PlaceChildren([&](int, CControlUI& child) {
     ++placed;
-    const CUIRect padding = child->GetPadding();
+    const CUIRect padding = child.GetPadding();
     remaining -= StartEdge(main, padding);
-    const CUISize limits = LimitsOf(*child, padding, remaining, crossAvailable);
+    const CUISize limits = LimitsOf(child, padding, remaining, crossAvailable);
     fixedLeft -= MarginsAlong(main, padding);
     if (placed > 1) fixedLeft -= childPadding_;
-    int length = Along(main, child->DesiredSize(limits));
+    int length = Along(main, child.DesiredSize(limits));
     if (length == 0) {
       ++adjustableSeen;
       length = adjustableSeen == adjustable
                    ? std::max(0, remaining - EndEdge(main, padding) - fixedLeft)
                    : expand;
-      length = ClampAlong(main, *child, length);
+      length = ClampAlong(main, child, length);
     } else {
-      length = ClampAlong(main, *child, length);
+      length = ClampAlong(main, child, length);
       fixedLeft -= length;
     }
 
     // Across: the child's maximum, else the whole breadth less its margins.
-    int breadth = MaxLengthAlong(cross, *child);
+    int breadth = MaxLengthAlong(cross, child);
     if (breadth == 0) breadth = crossAvailable - MarginsAlong(cross, padding);
     breadth = std::min(std::max(breadth, 0), Along(cross, limits));
-    breadth = std::max(breadth, MinLengthAlong(cross, *child));
+    breadth = std::max(breadth, MinLengthAlong(cross, child));
 
     int crossStart = 0;
     switch (align) {
@@ -106,12 +100,12 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
         break;
     }
     const int start = cursor + StartEdge(main, padding);
-    child->SetPos(RectAlong(main, start, start + length, crossStart, crossStart + breadth), false);
+    child.SetPos(RectAlong(main, start, start + length, crossStart, crossStart + breadth), false);
 
     cursor += length + MarginsAlong(main, padding) + childPadding_;
     mainNeeded += length + MarginsAlong(main, padding);
     remaining -= length + EndEdge(main, padding) + childPadding_;
-  }
+  });
   mainNeeded += childPadding_ * (estimate.inFlow - 1);
   const CUISize needed = SizeAlong(main, mainNeeded, estimate.crossNeeded);
   UpdateScrollBars(rc, needed.cx, needed.cy);

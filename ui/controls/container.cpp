@@ -145,17 +145,11 @@ void CContainerUI::SetPos(const RECT& rect, bool invalidate) {
   CControlUI::SetPos(rect, invalidate);
   if (items_.IsEmpty()) return;
   const CUIRect area = ClientRect();
-  for (int i = 0; i < items_.Count(); ++i) {
-    CControlUI* child = static_cast<CControlUI*>(items_[i]);
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      PlaceFloatChild(i);
-      continue;
-    }
-    const int width = ClampToLimits(area.Width(), child->GetMinWidth(), child->GetMaxWidth());
-    const int height = ClampToLimits(area.Height(), child->GetMinHeight(), child->GetMaxHeight());
-    child->SetPos(CUIRect(area.left, area.top, area.left + width, area.top + height), false);
-  }
+  PlaceChildren([&area](int, CControlUI& child) {
+    const int width = ClampToLimits(area.Width(), child.GetMinWidth(), child.GetMaxWidth());
+    const int height = ClampToLimits(area.Height(), child.GetMinHeight(), child.GetMaxHeight());
+    child.SetPos(CUIRect(area.left, area.top, area.left + width, area.top + height), false);
+  });
 }
 
 void CContainerUI::Move(int dx, int dy, bool invalidate) {

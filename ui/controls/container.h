@@ -148,6 +148,20 @@ class CContainerUI : public CControlUI, public IContainerUI {
   CUIRect ChildArea() const;
   // The child deleted now or handed to the manager's deferred deletion.
   void DisposeChild(CControlUI* control);
+  // The one walk of a layout over its children: hidden ones are skipped, float ones placed
+  // by the float rule, and place(index, child) called for each child in the flow, in order.
+  template <typename PlaceInFlow>
+  void PlaceChildren(PlaceInFlow&& place) {
+    for (int i = 0; i < items_.Count(); ++i) {
+      auto* child = static_cast<CControlUI*>(items_[i]);
+      if (!child->IsVisible()) continue;
+      if (child->IsFloat()) {
+        PlaceFloatChild(i);
+        continue;
+      }
+      place(i, *child);
+    }
+  }
   int VerticalLineStep() const;
   int HorizontalLineStep() const;
 

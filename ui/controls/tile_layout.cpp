@@ -49,28 +49,22 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   int rowHeight = 0;
   int cyNeeded = 0;
   const int halfPadding = childPadding_ / 2;
-  for (int i = 0; i < items_.Count(); ++i) {
-    auto* child = static_cast<CControlUI*>(items_[i]);
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      PlaceFloatChild(i);
-      continue;
-    }
+  PlaceChildren([&](int i, CControlUI& child) {
     if (count % columns_ == 0) rowHeight = RowHeight(i, cellWidth);
 
-    const CUIRect padding = child->GetPadding();
+    const CUIRect padding = child.GetPadding();
     CUIRect cell(x + padding.left + halfPadding, rowTop + padding.top,
                  x + cellWidth - padding.right - halfPadding, rowTop + rowHeight);
     if (count % columns_ == 0) cell.left -= halfPadding;
     if ((count + 1) % columns_ == 0) cell.right += halfPadding;
-    CUISize size = child->DesiredSize(CUISize(cell.Width(), cell.Height()));
+    CUISize size = child.DesiredSize(CUISize(cell.Width(), cell.Height()));
     if (size.cx == 0) size.cx = cell.Width();
     if (size.cy == 0) size.cy = cell.Height();
-    size.cx = ClampToLimits(size.cx, child->GetMinWidth(), child->GetMaxWidth());
-    size.cy = ClampToLimits(size.cy, child->GetMinHeight(), child->GetMaxHeight());
+    size.cx = ClampToLimits(size.cx, child.GetMinWidth(), child.GetMaxWidth());
+    size.cy = ClampToLimits(size.cy, child.GetMinHeight(), child.GetMaxHeight());
     const int left = (cell.left + cell.right - size.cx) / 2;
     const int top = (cell.top + cell.bottom - size.cy) / 2;
-    child->SetPos(CUIRect(left, top, left + size.cx, top + size.cy), true);
+    child.SetPos(CUIRect(left, top, left + size.cx, top + size.cy), true);
 
     ++count;
     x += cellWidth;
@@ -80,7 +74,7 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
       rowHeight = 0;
     }
     cyNeeded = cell.bottom - rc.top + scrollPos.cy;
-  }
+  });
   UpdateScrollBars(rc, 0, cyNeeded);
 }
 
