@@ -7,9 +7,10 @@
 #include "ui/core/resource_settings.h"
 #include "ui/engine/control.h"
 #include "ui/engine/paint_manager_tables.h"
+#include "ui/engine/pointer_lists.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
-#include "ui/render/cairo_state_scope.h"
+#include "ui/base/cairo_state_scope.h"
 #include "ui/render/canvas_pixels.h"
 #include "ui/render/renderer.h"
 
@@ -383,8 +384,7 @@ void CPaintManagerUI::AddOverlayPainter(CControlUI* control) {
 }
 
 void CPaintManagerUI::RemoveOverlayPainter(CControlUI* control) {
-  auto it = std::find(overlayPainters_.begin(), overlayPainters_.end(), control);
-  if (it != overlayPainters_.end()) overlayPainters_.erase(it);
+  RemoveFirst(overlayPainters_, control);
 }
 
 DpiScale* CPaintManagerUI::DpiScaleHelper() {

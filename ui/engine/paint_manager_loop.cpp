@@ -1,9 +1,9 @@
 // CPaintManagerUI, the process side: the managers bound to windows and the message loop
 // that offers each queued message to the manager of its window first.
-#include <algorithm>
 #include <vector>
 
 #include "ui/engine/paint_manager.h"
+#include "ui/engine/pointer_lists.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo {
@@ -25,9 +25,7 @@ void CPaintManagerUI::AddToRegistry() {
 }
 
 void CPaintManagerUI::RemoveFromRegistry() {
-  std::vector<CPaintManagerUI*>& managers = Registry();
-  auto it = std::find(managers.begin(), managers.end(), this);
-  if (it != managers.end()) managers.erase(it);
+  RemoveFirst(Registry(), this);
 }
 
 bool CPaintManagerUI::RouteQueuedMessage(MSG* message) {

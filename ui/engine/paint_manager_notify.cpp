@@ -1,26 +1,15 @@
 // CPaintManagerUI, what goes out and what waits: the receivers and filters that watch the
 // window, notifications (at once or on the wake message) and the controls destroyed from
 // the message loop.
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "ui/engine/control.h"
 #include "ui/engine/paint_manager.h"
+#include "ui/engine/pointer_lists.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo {
-namespace {
-
-template <typename T>
-bool RemoveFirst(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
-}
-
-}  // namespace
 
 // ---- Receivers and filters ------------------------------------------------------------
 
