@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/core/resource_settings.h"
 #include "ui/engine/control.h"
 #include "ui/engine/paint_manager_tables.h"
 #include "ui/engine/pointer_lists.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
-#include "ui/base/cairo_state_scope.h"
 #include "ui/render/canvas_pixels.h"
 #include "ui/render/renderer.h"
 

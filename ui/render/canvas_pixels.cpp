@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/render/cairo_helpers.h"
-#include "ui/render/cairo_state_scope.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
