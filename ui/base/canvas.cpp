@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/base/rect.h"
 
 namespace Nimbo {
@@ -114,11 +115,11 @@ void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, doubl
                  {x + rx, y + ry, M_PI}};
   cairo_new_sub_path(cr);
   for (const Corner& c : corners) {
-    cairo_save(cr);
-    cairo_translate(cr, c.cx, c.cy);
+    // The path outlives the scope; only the scaling is undone.
+    CairoStateScope state(cr);
+    state.Translate(c.cx, c.cy);
     cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, c.from, c.from + M_PI / 2);
-    cairo_restore(cr);
   }
   cairo_close_path(cr);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/platform/platform_internal.h"
 #include "ui/platform/window_api.h"
 
@@ -105,11 +106,9 @@ void PrintWindowInto(HWND window, Canvas* canvas, LPARAM options) {
   for (HWND child : children) {
     auto childRecord = FindWindow(child);
     if (!childRecord || !IsWindowVisible(child)) continue;
-    cairo_t* cr = canvas->Cairo();
-    cairo_save(cr);
-    cairo_translate(cr, childRecord->rect.left, childRecord->rect.top);
+    CairoStateScope state(*canvas);
+    state.Translate(childRecord->rect.left, childRecord->rect.top);
     SendMessageW(child, WM_PRINT, dc, options);
-    cairo_restore(cr);
   }
 }
 
@@ -199,12 +198,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (!canvas || !record->windowClass->background) return 0;
       const COLORREF color = BrushColor(record->windowClass->background);
       cairo_t* cr = canvas->Cairo();
-      cairo_save(cr);
+      CairoStateScope state(cr);
       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
       cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                            ((color >> 16) & 0xFF) / 255.0);
       cairo_paint(cr);
-      cairo_restore(cr);
       return 1;
     }
     case WM_PRINT:

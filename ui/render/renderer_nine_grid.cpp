@@ -1,6 +1,7 @@
 // Nine-grid image drawing: unscaled corners, stretched or tiled edges and middle.
 #include <algorithm>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/base/canvas.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
@@ -87,7 +88,7 @@ class PiecePainter {
     cairo_pattern_set_matrix(pattern.get(), &matrix);
     cairo_pattern_set_extend(pattern.get(), extend);
     cairo_pattern_set_filter(pattern.get(), filter);
-    cairo_save(cr_);
+    CairoStateScope state(cr_);
     AddRectPath(cr_, area);
     cairo_clip(cr_);
     cairo_set_operator(cr_, operator_);
@@ -96,7 +97,6 @@ class PiecePainter {
       cairo_paint_with_alpha(cr_, alpha_);
     else
       cairo_paint(cr_);
-    cairo_restore(cr_);
   }
 
   cairo_t* cr_;

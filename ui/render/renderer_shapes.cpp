@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/base/canvas.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
@@ -85,11 +86,10 @@ COLORREF CRenderer::ToColorRef(DWORD color) {
 void CRenderer::FillColor(Canvas& dc, const RECT& rect, DWORD color) {
   if (AlphaOf(color) == 0 || IsEmptyRect(rect)) return;
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   SetSourceArgb(cr, color);
   AddRectPath(cr, rect);
   cairo_fill(cr);
-  cairo_restore(cr);
 }
 
 void CRenderer::FillGradient(Canvas& dc, const RECT& rect, DWORD color1, DWORD color2,
@@ -111,7 +111,7 @@ void CRenderer::FillGradient(Canvas& dc, const RECT& rect, DWORD color1, DWORD c
                                    GreenOf(color2) / 255.0, BlueOf(color2) / 255.0);
   cairo_pattern_set_extend(gradient.get(), CAIRO_EXTEND_PAD);
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   AddRectPath(cr, rect);
   cairo_clip(cr);
   cairo_set_source(cr, gradient.get());
@@ -119,7 +119,6 @@ void CRenderer::FillGradient(Canvas& dc, const RECT& rect, DWORD color1, DWORD c
     cairo_paint_with_alpha(cr, alpha / 255.0);
   else
     cairo_paint(cr);
-  cairo_restore(cr);
 }
 
 void CRenderer::FillGradientBands(Canvas& dc, const RECT& rect, DWORD color1, DWORD color2,
@@ -137,7 +136,7 @@ void CRenderer::FillGradientBands(Canvas& dc, const RECT& rect, DWORD color1, DW
   const int size = vertical ? HeightOf(rect) : WidthOf(rect);
   const int edge = vertical ? rect.bottom : rect.right;
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   AddRectPath(cr, rect);
   cairo_clip(cr);
   if (alpha < 255) cairo_push_group(cr);
@@ -159,48 +158,44 @@ void CRenderer::FillGradientBands(Canvas& dc, const RECT& rect, DWORD color1, DW
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha / 255.0);
   }
-  cairo_restore(cr);
 }
 
 void CRenderer::DrawLineSegment(Canvas& dc, const RECT& rect, int width, DWORD color,
                                 int penStyle) {
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   if (SelectPen(cr, width, color, penStyle)) {
     const double offset = LineOffset(width);
     cairo_move_to(cr, rect.left + offset, rect.top + offset);
     cairo_line_to(cr, rect.right + offset, rect.bottom + offset);
     cairo_stroke(cr);
   }
-  cairo_restore(cr);
 }
 
 void CRenderer::DrawRectFrame(Canvas& dc, const RECT& rect, int width, DWORD color) {
   if (IsEmptyRect(rect) || width <= 0 || AlphaOf(color) == 0) return;
   // The pen lies inside the rectangle: a ring `width` pixels wide along its edges.
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   SetSourceArgb(cr, color);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   AddRectPath(cr, rect);
   RECT inner{rect.left + width, rect.top + width, rect.right - width, rect.bottom - width};
   if (!IsEmptyRect(inner)) AddRectPath(cr, inner);
   cairo_fill(cr);
-  cairo_restore(cr);
 }
 
 void CRenderer::DrawRoundFrame(Canvas& dc, const RECT& rect, int width, int ellipseWidth,
                                int ellipseHeight, DWORD color, int penStyle) {
   if (IsEmptyRect(rect)) return;
   cairo_t* cr = dc.Cairo();
-  cairo_save(cr);
+  CairoStateScope state(cr);
   if (SelectPen(cr, width, color, penStyle)) {
     // The pen runs along the centres of the outermost pixels, as GDI's RoundRect draws it.
     AddRoundRectPath(cr, rect.left + 0.5, rect.top + 0.5, WidthOf(rect) - 1.0, HeightOf(rect) - 1.0,
                      ellipseWidth / 2.0, ellipseHeight / 2.0);
     cairo_stroke(cr);
   }
-  cairo_restore(cr);
 }
 
 DWORD CRenderer::ShiftColorHsl(DWORD color, int h, int s, int l) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
 #include "ui/render/cairo_helpers.h"
@@ -82,14 +83,13 @@ class PlainText {
       return;
     }
     cairo_t* cr = dc.Cairo();
-    cairo_save(cr);
+    CairoStateScope state(cr);
     if (!(format_ & DT_NOCLIP)) {
       AddRectPath(cr, rect);
       cairo_clip(cr);
     }
     cairo_set_source_rgba(cr, red, green, blue, alpha);
     ShowLayoutAt(cr, layout_.get(), Left(rect, box), Top(rect, box), font_.metrics.ascent);
-    cairo_restore(cr);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/font_info.h"
 
@@ -134,7 +135,7 @@ void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int l
                           const DWORD* background) {
   if (!layout_ || length <= 0) return;
   const int width = Measure(text, length);
-  cairo_save(cr);
+  CairoStateScope state(cr);
   if (background != nullptr) {
     SetSourceOpaque(cr, *background);
     cairo_rectangle(cr, x, top, width, font_->metrics.height);
@@ -142,7 +143,6 @@ void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int l
   }
   SetSourceOpaque(cr, color);
   ShowLayoutAt(cr, layout_.get(), x, top, font_->metrics.ascent);
-  cairo_restore(cr);
 }
 
 int TextRunPainter::TrailingWidth(UIChar ch) {

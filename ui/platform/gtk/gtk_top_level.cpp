@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/cairo_state_scope.h"
 #include "ui/base/pango_ptr.h"
 #include "ui/base/rect.h"
 #include "ui/base/text_encoding.h"
@@ -462,7 +463,7 @@ void GtkTopLevel::ReportMouse(MouseInput::Action action, guint button, double ro
 
 gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   GtkTopLevel& top = *Self(self);
-  cairo_save(cr);
+  CairoStateScope state(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (top.surface_) {
     cairo_set_source_surface(cr, top.surface_.get(), 0, 0);
@@ -470,7 +471,6 @@ gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   }
   cairo_paint(cr);
-  cairo_restore(cr);
   return FALSE;  // the children draw on top
 }
 
