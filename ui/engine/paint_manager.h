@@ -304,6 +304,15 @@ class CPaintManagerUI : public IRenderResources {
   std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,
                                      bool italic);
   FontInfo* FontEntryById(int id);
+  // RegisterFont's record; null when the font cannot be made or stored.
+  const FontInfo* StoreFont(int id, const UIChar* face, int size, bool bold, bool underline,
+                            bool italic, bool shared);
+  // The first font of the window's table, then the process's, that `match` accepts.
+  template <typename Match>
+  const FontInfo* FirstFont(Match match);
+  // FindFont's record.
+  const FontInfo* MatchingFont(const UIChar* face, int size, bool bold, bool underline,
+                               bool italic);
 
   HWND paintWindow_ = nullptr;
   Canvas* paintDC_ = nullptr;

@@ -92,11 +92,16 @@ void CPaintManagerUI::SetWindowDefaultFont(const UIChar* face, int size, bool bo
   target = std::move(font);
 }
 
-HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool bold, bool underline,
-                                    bool italic, bool shared) {
+const FontInfo* CPaintManagerUI::StoreFont(int id, const UIChar* face, int size, bool bold,
+                                           bool underline, bool italic, bool shared) {
   std::unique_ptr<FontInfo> font = MakeFont(face, size, bold, underline, italic);
   if (!font) return nullptr;
-  const FontInfo* record = TablesFor(shared).fonts.Replace(FontKey(id).Data(), std::move(font));
+  return TablesFor(shared).fonts.Replace(FontKey(id).Data(), std::move(font));
+}
+
+HFONT CPaintManagerUI::RegisterFont(int id, const UIChar* face, int size, bool bold, bool underline,
+                                    bool italic, bool shared) {
+  const FontInfo* record = StoreFont(id, face, size, bold, underline, italic, shared);
   return record ? record->handle.get() : nullptr;
 }
 
@@ -118,14 +123,22 @@ const FontInfo* CPaintManagerUI::FontInfoById(int id) {
   return DefaultFontInfo();
 }
 
-const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
+template <typename Match>
+const FontInfo* CPaintManagerUI::FirstFont(Match match) {
   for (OwningStringMap<FontInfo>* table : {&tables_->fonts, &Shared().tables.fonts}) {
     for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
       const FontInfo* font = table->Lookup(key, false);
-      if (font && handle && font->handle.get() == handle) return font;
+      if (font && match(*font)) return font;
     }
   }
-  return DefaultFontInfo();
+  return nullptr;
+}
+
+const FontInfo* CPaintManagerUI::FontInfoByHandle(HFONT handle) {
+  const FontInfo* found =
+      handle ? FirstFont([handle](const FontInfo& font) { return font.handle.get() == handle; })
+             : nullptr;
+  return found ? found : DefaultFontInfo();
 }
 
 const FontInfo* CPaintManagerUI::DefaultFontInfo() {
@@ -133,31 +146,30 @@ const FontInfo* CPaintManagerUI::DefaultFontInfo() {
   return Shared().defaultFont.get();
 }
 
+const FontInfo* CPaintManagerUI::MatchingFont(const UIChar* face, int size, bool bold,
+                                              bool underline, bool italic) {
+  if (!face) face = L"";
+  return FirstFont([&](const FontInfo& font) {
+    return font.face == face && font.size == size && font.bold == bold &&
+           font.underline == underline && font.italic == italic;
+  });
+}
+
 HFONT CPaintManagerUI::FindFont(const UIChar* face, int size, bool bold, bool underline,
                                 bool italic) {
-  if (!face) face = L"";
-  for (OwningStringMap<FontInfo>* table : {&tables_->fonts, &Shared().tables.fonts}) {
-    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i) {
-      const FontInfo* font = table->Lookup(key, false);
-      if (font && font->face == face && font->size == size && font->bold == bold &&
-          font->underline == underline && font->italic == italic) {
-        return font->handle.get();
-      }
-    }
-  }
-  return nullptr;
+  const FontInfo* font = MatchingFont(face, size, bold, underline, italic);
+  return font ? font->handle.get() : nullptr;
 }
 
 const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size, bool bold,
                                                     bool underline, bool italic) {
-  if (HFONT found = FindFont(face, size, bold, underline, italic)) return FontInfoByHandle(found);
+  if (const FontInfo* found = MatchingFont(face, size, bold, underline, italic)) return found;
   // Text being laid out still holds the variant registered before: retire it instead of
   // freeing it.
   if (std::unique_ptr<FontInfo> old = tables_->fonts.Take(FontKey(kMarkupFontId).Data())) {
     retiredFonts_.push_back(std::move(old));
   }
-  HFONT font = RegisterFont(kMarkupFontId, face, size, bold, underline, italic, false);
-  return font ? FontInfoByHandle(font) : nullptr;
+  return StoreFont(kMarkupFontId, face, size, bold, underline, italic, false);
 }
 
 void CPaintManagerUI::ClearFonts(bool shared) {
