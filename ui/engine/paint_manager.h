@@ -281,7 +281,8 @@ class CPaintManagerUI : public IRenderResources {
   bool FilterWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool HandleLayeredFrame(UINT message, WPARAM wParam, LRESULT& result);
   bool HandlePaintAndSize(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  void HandleFocusAndClose(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleSetFocus(WPARAM wParam, LPARAM lParam);
+  void HandleClose();
   bool HandleSetCursor(WPARAM wParam, LPARAM lParam);
   bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleKey(UINT message, WPARAM wParam, LPARAM lParam);

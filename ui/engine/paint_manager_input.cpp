@@ -141,8 +141,10 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_GETMINMAXINFO:
       return HandlePaintAndSize(message, wParam, lParam, result);
     case WM_SETFOCUS:
+      HandleSetFocus(wParam, lParam);
+      return false;
     case WM_CLOSE:
-      HandleFocusAndClose(message, wParam, lParam);
+      HandleClose();
       return false;
     case WM_SETCURSOR:
       return HandleSetCursor(wParam, lParam);
@@ -264,16 +266,16 @@ void CPaintManagerUI::ApplyTrackSizes(MINMAXINFO* info) const {
   }
 }
 
-void CPaintManagerUI::HandleFocusAndClose(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETFOCUS) {
-    if (!focus_) return;
-    UIEvent event = MakeEvent(UIEventType::FocusGained, focus_);
-    event.wParam = wParam;
-    event.lParam = lParam;
-    focus_->DispatchEvent(event);
-    return;
-  }
-  // Closing: the hovered and pressed controls are let go, focus goes back to the owner.
+void CPaintManagerUI::HandleSetFocus(WPARAM wParam, LPARAM lParam) {
+  if (!focus_) return;
+  UIEvent event = MakeEvent(UIEventType::FocusGained, focus_);
+  event.wParam = wParam;
+  event.lParam = lParam;
+  focus_->DispatchEvent(event);
+}
+
+// The hovered and pressed controls are let go, focus goes back to the owner.
+void CPaintManagerUI::HandleClose() {
   UIEvent event = MakeEvent(UIEventType::MouseLeave, nullptr);
   event.keyState = CurrentKeyState();
   if (hover_) {
@@ -437,10 +439,9 @@ void CPaintManagerUI::HandleMouseMove(WPARAM wParam, LPARAM lParam) {
   event.wParam = wParam;
   event.lParam = lParam;
   event.keyState = CurrentKeyState();
+  // The control under the pointer; while captured the hover stays where it is.
   CControlUI* newHover = control;
   if (!captured_) {
-    newHover = ControlAtPoint(point);
-    if (newHover && !BelongsHere(newHover)) return;
     if (newHover != hover_ && hover_) {
       event.type = UIEventType::MouseLeave;
       event.sender = hover_;
