@@ -20,6 +20,13 @@ namespace {
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kUpdateRectColor = 0xFFDC0000;
 
+// Layered painting and window opacity both need the window's layered style.
+void AddLayeredStyle(HWND window) {
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  if ((exStyle & WS_EX_LAYERED) == 0)
+    SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+}
+
 CControlUI* CollectPendingLayout(CControlUI* control, void* data) {
   if (!control->IsLayoutPending()) return nullptr;
   static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
@@ -62,7 +69,7 @@ void CPaintManagerUI::ClearWindowTables() {
 // ---- Binding --------------------------------------------------------------------------
 
 bool CPaintManagerUI::AttachWindow(HWND window, const UIChar* name) {
-  nameTable_.Reset(83);
+  nameTable_.Reset(CStringPtrMap::kDefaultBuckets);
   ClearWindowTables();
   name_.Clear();
   if (name) name_ = name;
@@ -189,10 +196,7 @@ void CPaintManagerUI::HandlePaint() {
   }
 
   if (layered_) {
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
-    if ((exStyle & WS_EX_LAYERED) == 0) {
-      SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    }
+    AddLayeredStyle(paintWindow_);
     offscreenPainting_ = true;
     UnionRect(&area, &area, &pendingUpdate_);
     IntersectRect(&area, &area, &client);
@@ -339,10 +343,7 @@ void CPaintManagerUI::SetMaxTrackSize(int cx, int cy) {
 void CPaintManagerUI::SetWindowAlpha(BYTE alpha) {
   opacity_ = alpha;
   if (!paintWindow_ || !IsCompositorAvailable()) return;
-  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
-  if ((exStyle & WS_EX_LAYERED) == 0) {
-    SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-  }
+  AddLayeredStyle(paintWindow_);
   SetLayeredWindowAttributes(paintWindow_, 0, alpha, LWA_ALPHA);
 }
 
@@ -353,10 +354,7 @@ void CPaintManagerUI::SetLayeredMode(bool on) {
   // Without a compositor per-pixel alpha cannot show: painting stays opaque.
   if (on && !IsCompositorAvailable()) return;
   layered_ = on;
-  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_EXSTYLE));
-  if (on && (exStyle & WS_EX_LAYERED) == 0) {
-    SetWindowLongPtrW(paintWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-  }
+  if (on) AddLayeredStyle(paintWindow_);
   if (root_) root_->RequestLayout();
   InvalidateWindow();
 }
