@@ -27,6 +27,8 @@
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
 #include "ui/controls/layout_axis.h"
+#include "ui/controls/list.h"
+#include "ui/controls/list_items.h"
 #include "ui/controls/option.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_layout.h"

@@ -9,6 +9,8 @@
 #include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
+#include "ui/controls/list.h"
+#include "ui/controls/list_items.h"
 #include "ui/controls/option.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_layout.h"
@@ -48,6 +50,12 @@ CControlFactory::CControlFactory() {
   Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);
+  Register(L"CListUI", &MakeControl<CListUI>);
+  Register(L"CListHeaderUI", &MakeControl<CListHeaderUI>);
+  Register(L"CListHeaderItemUI", &MakeControl<CListHeaderItemUI>);
+  Register(L"CListLabelElementUI", &MakeControl<CListLabelElementUI>);
+  Register(L"CListTextElementUI", &MakeControl<CListTextElementUI>);
+  Register(L"CListContainerElementUI", &MakeControl<CListContainerElementUI>);
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
