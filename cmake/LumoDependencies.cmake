@@ -15,6 +15,8 @@ pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
+# giflib: the frames of animated GIFs.
+find_package(GIF REQUIRED)
 
 # stb_image is header-only; Debian puts it under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)

@@ -10,6 +10,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libglib2.0-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev libcjson-dev
   zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev
+  libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing: clang with libFuzzer and its sanitizer runtimes

@@ -1,5 +1,6 @@
 #include "tests/render/render_test_support.h"
 
+#include <gif_lib.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -168,6 +169,68 @@ bool PixelNear(uint32_t actual, uint32_t expected, int tolerance) {
     if (std::abs(a - e) > tolerance) return false;
   }
   return true;
+}
+
+namespace {
+
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  auto* out = static_cast<std::vector<unsigned char>*>(gif->UserData);
+  out->insert(out->end(), bytes, bytes + count);
+  return count;
+}
+
+// Rows of a frame in the order a GIF stores them.
+std::vector<int> StoredRows(int height, bool interlaced) {
+  std::vector<int> rows;
+  if (!interlaced) {
+    for (int y = 0; y < height; ++y)
+      rows.push_back(y);
+    return rows;
+  }
+  const int start[] = {0, 4, 2, 1};
+  const int step[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int y = start[pass]; y < height; y += step[pass])
+      rows.push_back(y);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeGif(int width, int height, const std::vector<uint32_t>& palette,
+                                     const std::vector<GifFrameSpec>& frames) {
+  std::vector<unsigned char> bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, &AppendGifBytes, &error);
+  if (gif == nullptr) return {};
+  EGifSetGifVersion(gif, true);
+  std::vector<GifColorType> colors;
+  for (uint32_t rgb : palette) {
+    colors.push_back(GifColorType{static_cast<GifByteType>(rgb >> 16 & 0xFF),
+                                  static_cast<GifByteType>(rgb >> 8 & 0xFF),
+                                  static_cast<GifByteType>(rgb & 0xFF)});
+  }
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+  bool ok = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  for (const GifFrameSpec& frame : frames) {
+    if (!ok) break;
+    GraphicsControlBlock control{frame.disposal, false, frame.delayCentiseconds, frame.transparent};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+         EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
+                          nullptr) == GIF_OK;
+    for (int y : StoredRows(frame.height, frame.interlaced)) {
+      if (!ok) break;
+      std::vector<GifPixelType> row(frame.indices.begin() + y * frame.width,
+                                    frame.indices.begin() + (y + 1) * frame.width);
+      ok = EGifPutLine(gif, row.data(), frame.width) == GIF_OK;
+    }
+  }
+  GifFreeMapObject(map);
+  EGifCloseFile(gif, &error);
+  return ok ? bytes : std::vector<unsigned char>{};
 }
 
 }  // namespace Nimbo::testing

@@ -77,6 +77,23 @@ struct Rgba {
 // The bytes of an 8-bit RGBA PNG file.
 std::vector<unsigned char> EncodePng(int width, int height, const std::vector<Rgba>& pixels);
 
+// One frame of a GIF made by EncodeGif: palette indices of its rectangle, row by row.
+struct GifFrameSpec {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;
+  int delayCentiseconds = 0;
+  int disposal = 0;         // 0 unspecified, 1 keep, 2 clear to background, 3 restore previous
+  int transparent = -1;     // palette index drawn transparent; -1 none
+  bool interlaced = false;  // rows stored in the four interlace passes
+};
+// The bytes of a GIF89a file with a global palette of 0xRRGGBB colours (2, 4, … 256 of
+// them) and the given frames.
+std::vector<unsigned char> EncodeGif(int width, int height, const std::vector<uint32_t>& palette,
+                                     const std::vector<GifFrameSpec>& frames);
+
 // Every pixel of the rectangle, row by row.
 std::vector<uint32_t> PixelsIn(const Canvas& canvas, const RECT& rect);
 

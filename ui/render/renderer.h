@@ -11,6 +11,7 @@
 #include "ui/base/module_resources.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/base/win_types.h"
+#include "ui/core/skin_files.h"
 #include "ui/core/ui_string.h"
 #include "ui/render/clip_scope.h"
 #include "ui/render/font_info.h"
@@ -44,6 +45,9 @@ class CRenderer {
   // resource of that type (default module: the executable), else a plain file path.
   static std::unique_ptr<ImageInfo> DecodeImage(const UIChar* name, const UIChar* type, DWORD mask,
                                                 HMODULE module = nullptr);
+  // The bytes DecodeImage decodes for the same arguments.
+  static SkinFileBytes ReadImageBytes(const UIChar* name, const UIChar* type,
+                                      HMODULE module = nullptr);
   // Decodes the module resource `id` of `type`.
   static std::unique_ptr<ImageInfo> DecodeImageById(int id, const UIChar* type, DWORD mask,
                                                     HMODULE module = nullptr);

@@ -24,14 +24,17 @@ std::unique_ptr<ImageInfo> DecodeBytes(const SkinFileBytes& file, DWORD mask) {
 
 }  // namespace
 
+SkinFileBytes CRenderer::ReadImageBytes(const UIChar* name, const UIChar* type, HMODULE module) {
+  if (name == nullptr || *name == 0) return SkinFileBytes{{}, SkinFileError::OpenFailed};
+  if (type != nullptr && *type != 0) return ReadSkinResourceBytes(name, type, module);
+  const UIChar* path = ResourceIndex::Instance().ImagePathFor(name);
+  return ReadSkinFileBytes(path != nullptr ? path : name, SkinFileReader::ImageFile);
+}
+
 std::unique_ptr<ImageInfo> CRenderer::DecodeImage(const UIChar* name, const UIChar* type,
                                                   DWORD mask, HMODULE module) {
   if (name == nullptr || *name == 0) return nullptr;
-  if (type != nullptr && *type != 0)
-    return DecodeBytes(ReadSkinResourceBytes(name, type, module), mask);
-  const UIChar* path = ResourceIndex::Instance().ImagePathFor(name);
-  return DecodeBytes(ReadSkinFileBytes(path != nullptr ? path : name, SkinFileReader::ImageFile),
-                     mask);
+  return DecodeBytes(ReadImageBytes(name, type, module), mask);
 }
 
 std::unique_ptr<ImageInfo> CRenderer::DecodeImageById(int id, const UIChar* type, DWORD mask,
