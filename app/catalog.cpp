@@ -3,15 +3,17 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 
-#include "app/json_text.h"
+#include "app/catalogue_answer.h"
 #include "app/settings.h"
 
 namespace lumo {
@@ -22,17 +24,50 @@ constexpr std::string_view kTaobaoItemHost = "item.taobao.com";
 constexpr std::string_view kTmallItemHost = "detail.tmall.com";
 constexpr int64_t kProductsPerPage = 100;
 
-const Json::Value* Member(const Json::Value& object, std::string_view key) {
-  return object.find(key.data(), key.data() + key.size());
+// The element members a product is read from: texts first, then numbers.
+struct TextMember {
+  std::string_view key;
+  std::string Product::*member;
+};
+constexpr TextMember kTextMembers[] = {
+    {"goods_id", &Product::itemId},
+    {"goods_title", &Product::title},
+    {"goods_short_title", &Product::shortTitle},
+    {"seller_id", &Product::sellerId},
+    {"planType", &Product::planType},
+    {"goods_pic", &Product::picUrl},
+    {"coupon_id", &Product::activityId},
+    {"coupon_start_time", &Product::effectiveStartTime},
+    {"coupon_end_time", &Product::effectiveEndTime},
+    {"goods_intro", &Product::intro},
+};
+constexpr std::string_view kNumberMembers[] = {
+    "commission_rate", "is_tmall",      "goods_price", "goods_sale_num", "dsr",
+    "coupon_amount",   "goods_cate_id",
+};
+constexpr std::array<std::string_view, std::size(kTextMembers) + std::size(kNumberMembers)>
+    kMemberKeys = [] {
+      std::array<std::string_view, std::size(kTextMembers) + std::size(kNumberMembers)> keys{};
+      size_t i = 0;
+      for (const TextMember& text : kTextMembers)
+        keys[i++] = text.key;
+      for (std::string_view number : kNumberMembers)
+        keys[i++] = number;
+      return keys;
+    }();
+
+const std::optional<AnswerMember>& Member(const AnswerElement& element, std::string_view key) {
+  size_t at = std::find(kMemberKeys.begin(), kMemberKeys.end(), key) - kMemberKeys.begin();
+  return element.members.at(at);
 }
 
 // A member as text, the way the catalogue's strings and numbers read: absent or null is
 // empty text, a number its decimal text. An object or array has no text.
-std::optional<std::string> MemberText(const Json::Value& object, std::string_view key) {
-  const Json::Value* value = Member(object, key);
-  if (value == nullptr || value->isNull()) return std::string();
-  if (value->isObject() || value->isArray()) return std::nullopt;
-  return value->asString();
+std::optional<std::string> MemberText(const AnswerElement& element, std::string_view key) {
+  const std::optional<AnswerMember>& value = Member(element, key);
+  if (!value) return std::string();
+  if (value->composite) return std::nullopt;
+  return value->text;
 }
 
 // The text after leading white space (as isspace has it in the C locale) and one "+".
@@ -64,27 +99,11 @@ std::optional<int32_t> LeadingInt32(std::string_view text) {
 
 // Reads one element of "data". Nothing when it is not an object, when a text member is an
 // object or array, or when a numeric member is absent or does not start with a number.
-std::optional<Product> ReadProduct(const Json::Value& element) {
-  if (!element.isObject()) return std::nullopt;
+std::optional<Product> ReadProduct(const AnswerElement& element) {
+  if (!element.isObject) return std::nullopt;
 
-  struct TextMember {
-    std::string_view key;
-    std::string Product::*member;
-  };
-  static constexpr TextMember kTexts[] = {
-      {"goods_id", &Product::itemId},
-      {"goods_title", &Product::title},
-      {"goods_short_title", &Product::shortTitle},
-      {"seller_id", &Product::sellerId},
-      {"planType", &Product::planType},
-      {"goods_pic", &Product::picUrl},
-      {"coupon_id", &Product::activityId},
-      {"coupon_start_time", &Product::effectiveStartTime},
-      {"coupon_end_time", &Product::effectiveEndTime},
-      {"goods_intro", &Product::intro},
-  };
   Product product;
-  for (const TextMember& text : kTexts) {
+  for (const TextMember& text : kTextMembers) {
     std::optional<std::string> value = MemberText(element, text.key);
     if (!value) return std::nullopt;
     product.*text.member = std::move(*value);
@@ -127,16 +146,12 @@ std::optional<Product> ReadProduct(const Json::Value& element) {
 }
 
 // ceil(total / 100) of the answer's "total"; a missing or non-numeric total counts as 0.
-int PageCountOf(const Json::Value* total) {
-  if (total == nullptr || !total->isNumeric()) return 0;
+int PageCountOf(std::optional<double> total) {
+  if (!total) return 0;
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
-  auto products = static_cast<int64_t>(std::clamp(total->asDouble(), kMin, kMax));
+  auto products = static_cast<int64_t>(std::clamp(*total, kMin, kMax));
   return static_cast<int>((products + kProductsPerPage - 1) / kProductsPerPage);
-}
-
-bool IsCode200(const Json::Value* code) {
-  return code != nullptr && code->isNumeric() && code->asDouble() == 200;
 }
 
 std::string PercentEncode(std::string_view text) {
@@ -186,17 +201,16 @@ CHaoDanCatalog& CHaoDanCatalog::Instance() {
 
 bool CHaoDanCatalog::ParseAnswer(std::string_view answer, std::vector<Product>& products,
                                  int& pageCount) const {
-  Json::Value root;
-  if (!ParseJsonText(answer, root) || !root.isObject()) return false;
-  if (!IsCode200(Member(root, "code"))) return false;
-  const Json::Value* data = Member(root, "data");
-  if (data == nullptr || !data->isArray()) return false;
+  // One page is all the page shows; reading no more keeps an answer of thousands of
+  // elements as cheap as one of a page.
+  std::optional<CatalogueAnswer> read = ReadCatalogueAnswer(answer, kMemberKeys, kProductsPerPage);
+  if (!read || read->code != 200.0 || !read->dataIsArray) return false;
 
-  pageCount = PageCountOf(Member(root, "total"));
-  if (pageCount <= 0 || data->empty()) return false;
+  pageCount = PageCountOf(read->total);
+  if (pageCount <= 0 || read->elements.empty()) return false;
 
   size_t before = products.size();
-  for (const Json::Value& element : *data) {
+  for (const AnswerElement& element : read->elements) {
     if (std::optional<Product> product = ReadProduct(element)) {
       products.push_back(std::move(*product));
     }

@@ -39,7 +39,8 @@ class CHaoDanCatalog {
   // --- Answers and page JSON ---
 
   // Reads a catalogue answer ({"code":200,"total":N,"data":[...]}) and appends one record
-  // per usable element of "data" to `products`. `pageCount` becomes ceil(total / 100) once
+  // per usable element among the first 100 of "data" (one page) to `products`; the rest
+  // of "data" is never built (catalogue_answer.h). `pageCount` becomes ceil(total / 100) once
   // code and data are valid, before anything else is checked. True only when at least one
   // record was appended. An element that is not an object, or whose numeric member is
   // absent or not a number, is skipped; the rest of the page is still read.

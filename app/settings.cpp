@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -15,19 +16,33 @@ namespace {
 struct SettingsKey {
   std::string_view name;
   std::string Settings::*member;
+  bool webAddress = false;  // only http:// or https:// addresses are taken
 };
 
 constexpr SettingsKey kKeys[] = {
-    {"catalogue_url", &Settings::catalogueUrl},
+    {"catalogue_url", &Settings::catalogueUrl, true},
     {"catalogue_app_key", &Settings::catalogueAppKey},
-    {"top_gateway_url", &Settings::topGatewayUrl},
+    {"top_gateway_url", &Settings::topGatewayUrl, true},
     {"top_app_key", &Settings::topAppKey},
     {"top_app_secret", &Settings::topAppSecret},
     {"affiliate_pid", &Settings::affiliatePid},
     {"picture_cache", &Settings::pictureCache},
-    {"stats_url", &Settings::statsUrl},
+    {"stats_url", &Settings::statsUrl, true},
     {"support_qq", &Settings::supportQq},
 };
+
+// "http://" or "https://" (any case) and something after it. Other schemes would reach
+// local files or the desktop's handlers.
+bool IsWebAddress(std::string_view text) {
+  auto startsWith = [text](std::string_view prefix) {
+    if (text.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 struct SizeKey {
   std::string_view name;
@@ -68,16 +83,18 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Returns 0, or the errno of the failure.
-int ReadWholeFile(const std::string& path, std::string* content) {
+// Returns 0, or the errno of the failure: EFBIG for a file longer than `maxBytes`, which
+// is not read past that (a device such as /dev/zero never ends).
+int ReadWholeFile(const std::string& path, size_t maxBytes, std::string* content) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return errno;
   char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+  while (content->size() <= maxBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
     content->append(buffer, n);
   int error = std::ferror(file) ? errno : 0;
   std::fclose(file);
+  if (error == 0 && content->size() > maxBytes) return EFBIG;
   return error;
 }
 
@@ -122,11 +139,15 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
     std::string_view value = Trim(line.substr(equals + 1));
     bool known = false;
     for (const SettingsKey& k : kKeys) {
-      if (k.name == key) {
+      if (k.name != key) continue;
+      known = true;
+      if (!k.webAddress || IsWebAddress(value)) {
         settings.*k.member = std::string(value);
-        known = true;
-        break;
+      } else {
+        diagnostics << source << ":" << lineNumber << ": \"" << key
+                    << "\" needs an http:// or https:// address, line skipped\n";
       }
+      break;
     }
     for (const SizeKey& k : kSizeKeys) {
       if (k.name != key) continue;
@@ -149,7 +170,12 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
 Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics) {
   Settings settings = Settings::Defaults();
   std::string content;
-  int error = ReadWholeFile(path, &content);
+  int error = ReadWholeFile(path, kMaxSettingsFileBytes, &content);
+  if (error == EFBIG) {
+    diagnostics << "lumo: settings file " << path << " is longer than " << kMaxSettingsFileBytes
+                << " bytes; using the defaults\n";
+    return settings;
+  }
   if (error != 0) {
     if (mustExist || error != ENOENT) {
       diagnostics << "lumo: cannot read settings file " << path << ": " << std::strerror(error)

@@ -12,6 +12,9 @@ pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
+# nlohmann's JSON, header-only: its event reader lets a catalogue answer be read without
+# building all of it.
+find_package(nlohmann_json 3.9 REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)

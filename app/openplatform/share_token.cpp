@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 #include "app/json_text.h"
 #include "app/settings.h"
 
@@ -25,7 +27,7 @@ std::string CreateShareToken(const std::string& link, const std::string& logo,
                              const std::string& text, const std::string& userId) {
   const Settings& settings = AppSettings();
   TopClient client(settings.topGatewayUrl, settings.topAppKey, settings.topAppSecret);
-  client.SetMaxAnswerBytes(settings.maxAnswerBytes);
+  client.SetMaxAnswerBytes(std::min(settings.maxAnswerBytes, kMaxGatewayAnswerBytes));
   return CreateShareToken(client, link, logo, text, userId);
 }
 

@@ -36,7 +36,7 @@ class TopClient {
   void SetCaFile(std::string path) { caFile_ = std::move(path); }
   // Limit for a whole transfer, connecting included; kDefaultTimeout unless set.
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
-  // Longest answer taken; a longer one fails the transfer. kDefaultMaxAnswerBytes unless set.
+  // Longest answer taken; a longer one fails the transfer. kMaxGatewayAnswerBytes unless set.
   void SetMaxAnswerBytes(uint64_t maxBytes) { maxAnswerBytes_ = maxBytes; }
 
   // Signs and posts `request`; the caller owns the answer. A failed transfer gives
@@ -57,7 +57,7 @@ class TopClient {
   std::string appSecret_;
   std::string caFile_;
   std::chrono::milliseconds timeout_ = kDefaultTimeout;
-  uint64_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
+  uint64_t maxAnswerBytes_ = kMaxGatewayAnswerBytes;
 };
 
 }  // namespace lumo

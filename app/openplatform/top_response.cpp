@@ -21,10 +21,37 @@ std::string MemberText(const cJSON* item) {
   return CompactJson(item);
 }
 
+// Whether `text` holds more than `limit` JSON values, counted by the brackets and commas
+// outside strings that start them. Far cheaper than the tree a parser would build.
+bool HasMoreValuesThan(std::string_view text, size_t limit) {
+  size_t values = 1;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if ((c == ',' || c == '[' || c == '{') && ++values > limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TopResponse TopResponse::FromAnswer(std::string_view body) {
   TopResponse response;
+  // Every value costs the parser a tree node many times its few bytes of text.
+  if (HasMoreValuesThan(body, kMaxAnswerValues)) {
+    response.rawBody = body;
+    return response;
+  }
   CJsonTree root(cJSON_ParseWithLength(body.data(), body.size()));
   if (!root) {
     response.rawBody = body;

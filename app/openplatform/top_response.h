@@ -1,6 +1,7 @@
 // TopResponse: an Open Platform answer, or the transfer failure that stood in its way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,12 @@ struct TopResponse {
   std::optional<std::string> requestId;
   // Every other member of the answer, in answer order, its value written as compact JSON.
   TopParamList results;
-  // The answer as received when it was not JSON (then everything else stays empty).
+  // The answer as received when it was not read as JSON: not JSON, or more values than
+  // kMaxAnswerValues (then everything else stays empty).
   std::string rawBody;
+
+  // Platform answers hold a few dozen values; an answer of more is not parsed.
+  static constexpr size_t kMaxAnswerValues = 4096;
 
   // Reads an answer body: the members of the answer object the platform wraps every
   // answer in (named after the method or the error).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include "app/settings.h"
 #include "tests/app/demo_server_fixture.h"
 #include "tests/support/local_peer.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/self_signed_certificate.h"
 #include "tests/support/temp_folder.h"
 #include "tools/demo-server/sample_catalogue.h"
@@ -122,19 +126,17 @@ TEST_F(HttpTest, DownloadSavesTheBody) {
       << "no partial file left behind";
 }
 
-TEST_F(HttpTest, DownloadSavesAnErrorPageAsItsBytes) {
-  std::string path = folder_ + "2.jpg";
-  ASSERT_TRUE(HttpDownloadFile(Url("pictures/1.jpg"), path, 0));
-  std::string bytes = ReadFile(path);
-  EXPECT_EQ(bytes.substr(0, 6), "<html>");
-  EXPECT_NE(bytes.find("404 Not Found"), std::string::npos);
-}
-
-TEST_F(HttpTest, DownloadOfAnEmptyBodyMakesAnEmptyFile) {
-  std::string path = folder_ + "3.jpg";
-  ASSERT_TRUE(HttpDownloadFile(Url("nothing-here"), path, 0));
-  EXPECT_TRUE(fs::exists(path));
-  EXPECT_EQ(fs::file_size(path), 0u);
+// Only a picture becomes a cache entry: an error page, an empty body or anything else a
+// server sends under a picture's name is refused and leaves no file.
+TEST_F(HttpTest, DownloadRefusesErrorPagesAndEmptyBodies) {
+  const std::string urls[] = {Url("pictures/1.jpg"), Url("nothing-here"),
+                              SearchUrl()};  // 404 page, empty 404, JSON
+  for (const std::string& url : urls) {
+    std::string path = folder_ + "2.jpg";
+    EXPECT_FALSE(HttpDownloadFile(url, path, 0)) << url;
+    EXPECT_FALSE(fs::exists(path)) << url;
+  }
+  EXPECT_TRUE(fs::is_empty(folder_)) << "no partial file left behind";
 }
 
 TEST_F(HttpTest, FailedDownloadLeavesAnExistingFileAlone) {
@@ -208,20 +210,19 @@ TEST_F(HttpBodyLimitTest, EndlessAnswersAreCutOffAtTheLimit) {
 TEST_F(HttpBodyLimitTest, ABodyOfExactlyTheLimitIsWhole) {
   testing::LocalPeer peer;
   for (uint64_t size : {kLimit, kLimit + 1}) {
-    std::string body(size, 'y');
+    std::string body = "\xFF\xD8\xFF" + std::string(size - 3, 'y');
     std::string path = "/" + std::to_string(size);
     peer.Routes().Get(path, [body](const httplib::Request&, httplib::Response& response) {
-      response.set_content(body, "application/octet-stream");
+      response.set_content(body, "image/jpeg");
     });
-    peer.Routes().Get(path + "/chunked",
-                      [body](const httplib::Request&, httplib::Response& response) {
-                        response.set_chunked_content_provider(
-                            "application/octet-stream", [body](size_t, httplib::DataSink& sink) {
-                              sink.write(body.data(), body.size());
-                              sink.done();
-                              return true;
-                            });
-                      });
+    peer.Routes().Get(path + "/chunked", [body](const httplib::Request&,
+                                                httplib::Response& response) {
+      response.set_chunked_content_provider("image/jpeg", [body](size_t, httplib::DataSink& sink) {
+        sink.write(body.data(), body.size());
+        sink.done();
+        return true;
+      });
+    });
   }
   peer.Start();
   for (std::string suffix : {"", "/chunked"}) {
@@ -238,10 +239,12 @@ TEST_F(HttpBodyLimitTest, ABodyOfExactlyTheLimitIsWhole) {
 }
 
 TEST(HttpSettings, AnswersAndPicturesHaveTheirOwnLimits) {
-  EXPECT_EQ(Settings::Defaults().maxAnswerBytes, 64u << 20);
+  EXPECT_EQ(Settings::Defaults().maxAnswerBytes, 2u << 20);
   EXPECT_EQ(Settings::Defaults().maxPictureBytes, 10u << 20);
   EXPECT_EQ(HttpLimits().maxBodyBytes, Settings::Defaults().maxAnswerBytes);
 }
+
+constexpr char kPictureBytes[] = "\xFF\xD8\xFF\xE0 picture bytes";
 
 // A transfer that starts on https stays on https: a redirect to http would hand what the
 // peer sends, pictures included, to anyone on the way.
@@ -251,7 +254,7 @@ class HttpRedirectTest : public ::testing::Test {
     ASSERT_TRUE(certificate_.WritePem(temp_.NativePath("ca.pem")));
     for (testing::LocalPeer* peer : {&plain_, &secure_}) {
       peer->Routes().Get("/picture", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("picture bytes", "image/jpeg");
+        response.set_content(kPictureBytes, "image/jpeg");
       });
       peer->Routes().Get("/to-http", [this](const httplib::Request&, httplib::Response& response) {
         response.set_redirect(plain_.Url("/picture"));
@@ -292,7 +295,7 @@ TEST_F(HttpRedirectTest, NeverFromHttpsDownToHttp) {
     std::string path = temp_.NativePath("3.jpg");
     std::filesystem::remove(path);
     if (c.followed) {
-      EXPECT_EQ(HttpGetText(url, nullptr, Limits()), "picture bytes") << url;
+      EXPECT_EQ(HttpGetText(url, nullptr, Limits()), kPictureBytes) << url;
       EXPECT_TRUE(HttpDownloadFile(url, path, Limits())) << url;
     } else {
       EXPECT_FALSE(HttpGetText(url, nullptr, Limits())) << url;
@@ -300,6 +303,190 @@ TEST_F(HttpRedirectTest, NeverFromHttpsDownToHttp) {
       EXPECT_FALSE(fs::exists(path)) << url;
     }
   }
+}
+
+// What a picture server may answer: the file is saved only when the answer says it is a
+// picture and its first bytes are that kind of picture.
+TEST(HttpPictures, OnlyPicturesOfTheAnnouncedKindAreSaved) {
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 rest of a jpeg";
+  const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of a png";
+  const std::string gif = "GIF89a rest of a gif";
+  const std::string webp = std::string("RIFF\x10\0\0\0WEBPVP8 rest", 20);
+  struct Case {
+    const char* type;
+    std::string body;
+    int status;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"image/jpeg", jpeg, 200, true},
+      {"IMAGE/JPEG; charset=binary", jpeg, 200, true},
+      {"image/png", png, 200, true},
+      {"image/gif", gif, 200, true},
+      {"image/webp", webp, 200, true},
+      {"text/html", jpeg, 200, false},
+      {"application/octet-stream", jpeg, 200, false},
+      {"", jpeg, 200, false},
+      {"image/jpeg", "<html>not a picture</html>", 200, false},
+      {"image/jpeg", png, 200, false},
+      {"image/png", jpeg, 200, false},
+      {"image/svg+xml", "<svg xmlns='http://www.w3.org/2000/svg'/>", 200, false},
+      {"image/jpeg", "\xFF\xD8", 200, false},
+      {"image/jpeg", "", 200, false},
+      {"image/jpeg", jpeg, 404, false},
+  };
+  testing::LocalPeer peer;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    peer.Routes().Get("/" + std::to_string(i),
+                      [&c](const httplib::Request&, httplib::Response& response) {
+                        response.status = c.status;
+                        response.body = c.body;
+                        if (*c.type != '\0') response.set_header("Content-Type", c.type);
+                      });
+  }
+  peer.Start();
+  test_support::TempFolder temp;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string path = temp.NativePath("1.jpg");
+    fs::remove(path);
+    EXPECT_EQ(HttpDownloadFile(peer.Url("/" + std::to_string(i)), path, HttpLimits()), c.saved)
+        << c.type << " " << i;
+    EXPECT_EQ(fs::exists(path), c.saved) << c.type << " " << i;
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Root()), fs::directory_iterator()),
+              c.saved ? 1 : 0)
+        << "no partial file left behind";
+  }
+}
+
+// Pictures go the way the desktop's other web traffic goes: through the proxy the
+// environment names.
+TEST(HttpPictures, DownloadsGoThroughTheProxyOfTheEnvironment) {
+  testing::LocalPeer proxy;
+  std::string asked;
+  proxy.Routes().Get(".*", [&asked](const httplib::Request& request, httplib::Response& response) {
+    asked = request.path;
+    response.set_content(kPictureBytes, "image/jpeg");
+  });
+  proxy.Start();
+  test_support::ScopedEnvironmentVariable httpProxy("http_proxy", proxy.Url("").c_str());
+  test_support::ScopedEnvironmentVariable noProxy("no_proxy", nullptr);
+  test_support::ScopedEnvironmentVariable noProxyUpper("NO_PROXY", nullptr);
+  test_support::TempFolder temp;
+  std::string path = temp.NativePath("1.jpg");
+  // The name resolves nowhere: only the proxy can fetch it.
+  EXPECT_TRUE(HttpDownloadFile("http://pictures.invalid/1.jpg", path, HttpLimits()));
+  EXPECT_EQ(asked, "http://pictures.invalid/1.jpg");
+}
+
+// A server on the internet must not be able to send the client to addresses only this
+// machine or its network can reach. 127.0.0.2 plays a public host here.
+TEST(HttpPictures, NoRedirectFromAPublicHostToAPrivateOne) {
+  testing::LocalPeer outside;
+  testing::LocalPeer inside;
+  for (testing::LocalPeer* peer : {&outside, &inside}) {
+    peer->Routes().Get("/picture", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(kPictureBytes, "image/jpeg");
+    });
+    peer->Routes().Get("/to-inside", [&inside](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect(inside.Url("/picture"));
+    });
+    peer->Routes().Get("/to-outside", [&outside](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect(outside.Url("/picture"));
+    });
+  }
+  outside.Start("127.0.0.2");
+  inside.Start("127.0.0.1");
+  HttpLimits limits;
+  limits.isPublicAddress = [](const std::string& address) { return address == "127.0.0.2"; };
+  struct Case {
+    testing::LocalPeer* start;
+    const char* path;
+    bool followed;
+  };
+  const Case cases[] = {
+      {&outside, "/to-inside", false},
+      {&outside, "/to-outside", true},
+      {&inside, "/to-outside", true},
+      {&inside, "/to-inside", true},
+  };
+  test_support::TempFolder temp;
+  for (const Case& c : cases) {
+    std::string url = c.start->Url(c.path);
+    std::string path = temp.NativePath("1.jpg");
+    fs::remove(path);
+    EXPECT_EQ(HttpDownloadFile(url, path, limits), c.followed) << url;
+    EXPECT_EQ(HttpGetText(url, nullptr, limits).has_value(), c.followed) << url;
+  }
+}
+
+TEST(HttpPictures, AddressesReachableFromTheInternet) {
+  const char* publicAddresses[] = {"8.8.8.8", "1.1.1.1", "203.0.114.1", "2001:4860::8888",
+                                   "2606:4700::1111"};
+  const char* privateAddresses[] = {"127.0.0.1",
+                                    "10.1.2.3",
+                                    "172.16.0.1",
+                                    "192.168.1.1",
+                                    "169.254.169.254",
+                                    "100.64.0.1",
+                                    "0.0.0.0",
+                                    "224.0.0.1",
+                                    "::1",
+                                    "::",
+                                    "fe80::1",
+                                    "fd00::1",
+                                    "::ffff:127.0.0.1",
+                                    "::ffff:10.0.0.1",
+                                    "255.255.255.255",
+                                    "not an address"};
+  for (const char* address : publicAddresses)
+    EXPECT_TRUE(IsPublicAddress(address)) << address;
+  for (const char* address : privateAddresses)
+    EXPECT_FALSE(IsPublicAddress(address)) << address;
+}
+
+// The cache folder is the only place a download writes: a link planted under a picture's
+// name is replaced, never followed.
+TEST(HttpPictures, ALinkPlantedInTheCacheIsReplacedNotFollowed) {
+  testing::LocalPeer peer;
+  peer.Routes().Get("/picture", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(kPictureBytes, "image/jpeg");
+  });
+  peer.Start();
+  test_support::TempFolder outside;
+  test_support::TempFolder cache;
+  std::string victim = outside.NativePath("victim");
+  outside.Write("victim", "precious");
+  fs::create_symlink(victim, cache.NativePath("1.jpg"));
+  ASSERT_TRUE(HttpDownloadFile(peer.Url("/picture"), cache.NativePath("1.jpg"), HttpLimits()));
+  EXPECT_FALSE(fs::is_symlink(cache.NativePath("1.jpg")));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// A disk that fills up part-way (here: a file size limit) fails the download and leaves
+// neither a cut picture nor its partial file.
+TEST(HttpPictures, AFullDiskLeavesNoFile) {
+  testing::LocalPeer peer;
+  std::string picture = "\xFF\xD8\xFF\xE0" + std::string(256 << 10, 'p');
+  peer.Routes().Get("/picture", [&picture](const httplib::Request&, httplib::Response& response) {
+    response.set_content(picture, "image/jpeg");
+  });
+  peer.Start();
+  test_support::TempFolder cache;
+  std::string path = cache.NativePath("1.jpg");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 64 << 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool saved = HttpDownloadFile(peer.Url("/picture"), path, HttpLimits());
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(fs::is_empty(cache.Root()));
 }
 
 }  // namespace

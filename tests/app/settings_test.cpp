@@ -56,7 +56,7 @@ TEST(SettingsText, ReportsMalformedLinesWithTheirNumbersAndSkipsThem) {
 
 TEST(SettingsText, SizeLimitsArePositiveWholeNumbersOfBytes) {
   Settings s = Settings::Defaults();
-  EXPECT_EQ(s.maxAnswerBytes, 64u << 20);
+  EXPECT_EQ(s.maxAnswerBytes, 2u << 20);
   EXPECT_EQ(s.maxPictureBytes, 10u << 20);
   std::ostringstream diagnostics;
   ApplySettingsText("max_answer_bytes = 1000\nmax_picture_bytes=2000000\n", "lumo.conf", s,
@@ -75,6 +75,32 @@ TEST(SettingsText, SizeLimitsArePositiveWholeNumbersOfBytes) {
               "lumo.conf:1: \"max_picture_bytes\" needs a positive whole number of bytes, line "
               "skipped\n")
         << value;
+  }
+}
+
+TEST(SettingsText, AddressKeysTakeOnlyWebAddresses) {
+  const char* keys[] = {"catalogue_url", "top_gateway_url", "stats_url"};
+  const char* refused[] = {"smb://host/share",    "file:///etc/passwd", "javascript:alert(1)",
+                           "ftp://example.test/", "example.test/api/",  "",
+                           "http:/example.test/"};
+  for (const char* key : keys) {
+    for (const char* value : refused) {
+      Settings s = Settings::Defaults();
+      std::ostringstream report;
+      ApplySettingsText(std::string(key) + "=" + value, "lumo.conf", s, report);
+      EXPECT_EQ(s.catalogueUrl, Settings::Defaults().catalogueUrl) << key << "=" << value;
+      EXPECT_EQ(s.topGatewayUrl, Settings::Defaults().topGatewayUrl) << key << "=" << value;
+      EXPECT_EQ(s.statsUrl, Settings::Defaults().statsUrl) << key << "=" << value;
+      EXPECT_EQ(report.str(), "lumo.conf:1: \"" + std::string(key) +
+                                  "\" needs an http:// or https:// address, line skipped\n")
+          << value;
+    }
+    for (const char* value : {"https://example.test/x", "HTTP://127.0.0.1:1/"}) {
+      Settings s = Settings::Defaults();
+      std::ostringstream report;
+      ApplySettingsText(std::string(key) + "=" + value, "lumo.conf", s, report);
+      EXPECT_EQ(report.str(), "") << key << "=" << value;
+    }
   }
 }
 
@@ -126,6 +152,25 @@ TEST_F(SettingsFiles, UnreadableFileLeavesDefaultsAndSaysWhyOnce) {
   std::string report = diagnostics.str();
   EXPECT_NE(report.find("cannot read settings file"), std::string::npos);
   EXPECT_EQ(report.find('\n'), report.size() - 1) << report;  // one line
+}
+
+// A settings file is a few lines: one that never ends (/dev/zero), or is far longer than
+// any settings file, is refused whole rather than read into memory.
+TEST_F(SettingsFiles, EndlessOrHugeFilesAreRefused) {
+  std::string huge = Write("huge.conf", "support_qq=1\n" + std::string(1 << 20, '#'));
+  for (const std::string& path : {std::string("/dev/zero"), huge}) {
+    std::ostringstream diagnostics;
+    Settings s = LoadSettings(path, true, diagnostics);
+    EXPECT_EQ(s.supportQq, Settings::Defaults().supportQq) << path;
+    std::string report = diagnostics.str();
+    EXPECT_NE(report.find("longer than"), std::string::npos) << report;
+    EXPECT_NE(report.find("using the defaults"), std::string::npos) << report;
+  }
+  std::string longest =
+      Write("long.conf", "support_qq=7\n" + std::string(kMaxSettingsFileBytes - 13, '#'));
+  std::ostringstream diagnostics;
+  EXPECT_EQ(LoadSettings(longest, true, diagnostics).supportQq, "7");
+  EXPECT_EQ(diagnostics.str(), "");
 }
 
 // The variables these tests change come back as they were, whatever the outcome.

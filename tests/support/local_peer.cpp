@@ -37,9 +37,10 @@ LocalPeer::~LocalPeer() {
   }
 }
 
-void LocalPeer::Start() {
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("LocalPeer: cannot listen on 127.0.0.1");
+void LocalPeer::Start(const std::string& host) {
+  host_ = host;
+  port_ = server_->bind_to_any_port(host);
+  if (port_ <= 0) throw std::runtime_error("LocalPeer: cannot listen on " + host);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // Stopping a server that has not started listening yet would leave it listening.
   while (!server_->is_running())
@@ -47,7 +48,7 @@ void LocalPeer::Start() {
 }
 
 std::string LocalPeer::Url(const std::string& path) const {
-  return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+  return scheme_ + "://" + host_ + ":" + std::to_string(port_) + path;
 }
 
 void LocalPeer::ServeEndlessBody(const std::string& path, StreamRecord& record,

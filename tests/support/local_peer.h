@@ -34,9 +34,10 @@ class LocalPeer {
 
   // Set the routes up before Start().
   httplib::Server& Routes() { return *server_; }
-  // Listens on a free port; throws std::runtime_error when it cannot.
-  void Start();
-  // "http(s)://127.0.0.1:<port>" + `path`.
+  // Listens on a free port of `host` (any address of the loopback net 127.0.0.0/8); throws
+  // std::runtime_error when it cannot.
+  void Start(const std::string& host = "127.0.0.1");
+  // "http(s)://<host>:<port>" + `path`.
   std::string Url(const std::string& path) const;
 
   // Answers GET and POST at `path` with a body that never ends, in pieces of `piece` bytes,
@@ -49,6 +50,7 @@ class LocalPeer {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   std::string scheme_;
+  std::string host_;
   int port_ = 0;
 };
 
