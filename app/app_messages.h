@@ -12,7 +12,8 @@ constexpr Nimbo::UINT UM_PAGE_READY = Nimbo::WM_USER + 101;
 constexpr Nimbo::UINT UM_PAGE_ITEMS = Nimbo::WM_USER + 102;
 // wParam: the page number the page should retry (0: none); lParam: 0.
 constexpr Nimbo::UINT UM_PAGE_ERROR = Nimbo::WM_USER + 103;
-// wParam, lParam: 0. A copy action has ended, whatever its outcome.
+// A copy, poster or copy of several has ended, whatever its outcome. wParam: the packed
+// report; lParam: the card's item id (std::string*) or 0. See share_report.h.
 constexpr Nimbo::UINT UM_COPY_DONE = Nimbo::WM_USER + 104;
 
 }  // namespace lumo

@@ -74,18 +74,29 @@ class CHaoDanCatalog {
   // texts of product_actions.h.
 
   // Opens the product's coupon link with the desktop's default handler.
-  // kGetCouponDoneText, or kParseErrorText (and nothing opened) for a bad message.
+  // kGetCouponDoneText, kLinkNotOpenedText when the desktop took no link, or
+  // kParseErrorText (and nothing opened) for a bad message.
   std::string GetCoupon(std::string_view message) const;
   // The same, answering kBuyDoneText.
   std::string Buy(std::string_view message) const;
-  // Starts RunCopy on a detached worker and answers kCopyStartedText before the copy is
+  // Starts RunCopy's work on a detached worker and answers kCopyStartedText before the copy is
   // made; kParseErrorText, and nothing else happens, for a bad message. The catalogue must
   // outlive its copies (Instance() does).
   std::string CopyProduct(Nimbo::HWND window, std::string_view message) const;
   // The copy worker body: downloads the picture into the picture cache, asks for a share
-  // token and puts the QQ payload on the clipboard; a picture that cannot be saved leaves
-  // the clipboard untouched. Posts UM_COPY_DONE to `window` in every case.
+  // token and puts the advertisement on the clipboard in every form (share_clipboard.h);
+  // a picture that cannot be saved leaves it out (text only). Posts UM_COPY_DONE with its
+  // report (share_report.h) to `window` in every case.
   void RunCopy(Nimbo::HWND window, const Product& product) const;
+  // Starts a worker that draws the product's share poster (share_poster.h), saves it in
+  // posters/ beside the picture cache and puts it on the clipboard as a PNG picture with
+  // the advertisement's text forms; answers kPosterStartedText at once, kParseErrorText
+  // for a bad message. Reports with UM_COPY_DONE.
+  std::string MakeSharePoster(Nimbo::HWND window, std::string_view message) const;
+  // `message` is {"list": [products...]}: copies them as one advertisement, in order, on
+  // a worker; answers kSelectionStartedText at once, kParseErrorText for a bad message.
+  // Reports with UM_COPY_DONE and the number of products.
+  std::string CopySelection(Nimbo::HWND window, std::string_view message) const;
 
  private:
   std::string pid_;

@@ -24,6 +24,8 @@ constexpr Method kMethods[] = {
     {L"HaoDanLingQuan", HaoDanClientCall::kGetCoupon},
     {L"HaoDanFuZhi", HaoDanClientCall::kCopy},
     {L"HaoDanMessage", HaoDanClientCall::kMessage},
+    {L"HaoDanHaiBao", HaoDanClientCall::kPoster},
+    {L"HaoDanFuZhiYiXuan", HaoDanClientCall::kCopySelection},
 };
 
 // The first argument's text when it is one; the argument count is not consulted.
@@ -37,6 +39,22 @@ std::wstring TextOf(const VARIANT& argument) {
 }
 
 }  // namespace
+
+std::string HaoDanClientCall::RunAction(const CHaoDanCatalog& catalog, DISPID member,
+                                        std::string_view message) const {
+  switch (member) {
+    case kBuy:
+      return catalog.Buy(message);
+    case kGetCoupon:
+      return catalog.GetCoupon(message);
+    case kCopy:
+      return catalog.CopyProduct(window_, message);
+    case kPoster:
+      return catalog.MakeSharePoster(window_, message);
+    default:
+      return catalog.CopySelection(window_, message);
+  }
+}
 
 HRESULT HaoDanClientCall::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -89,14 +107,13 @@ HRESULT HaoDanClientCall::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* 
       break;
     case kBuy:
     case kGetCoupon:
-    case kCopy: {
+    case kCopy:
+    case kPoster:
+    case kCopySelection: {
       if (parameters == nullptr || result == nullptr) break;
       result->vt = VT_BSTR;
       if (argument == nullptr) break;
-      const std::string message = WideToUtf8(TextOf(*argument));
-      const std::string answer = member == kBuy         ? catalog.Buy(message)
-                                 : member == kGetCoupon ? catalog.GetCoupon(message)
-                                                        : catalog.CopyProduct(window_, message);
+      const std::string answer = RunAction(catalog, member, WideToUtf8(TextOf(*argument)));
       const std::wstring text = Utf8ToWide(answer);
       result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
       if (result->bstrVal == nullptr) return E_OUTOFMEMORY;

@@ -1,12 +1,16 @@
-// The page's window.external: six methods the product page calls by name, each starting
+// The page's window.external: eight methods the product page calls by name, each starting
 // a catalogue request or running a product action on the window thread.
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <string_view>
 
 #include "ui/platform/automation.h"
 
 namespace lumo {
+
+class CHaoDanCatalog;
 
 class HaoDanClientCall final : public Nimbo::IDispatch {
  public:
@@ -16,6 +20,9 @@ class HaoDanClientCall final : public Nimbo::IDispatch {
   static constexpr Nimbo::DISPID kGetCoupon = 4;
   static constexpr Nimbo::DISPID kCopy = 5;
   static constexpr Nimbo::DISPID kMessage = 7;
+  // Beyond the first six: the share poster and the copy of the selected products.
+  static constexpr Nimbo::DISPID kPoster = 8;
+  static constexpr Nimbo::DISPID kCopySelection = 9;
 
   // Created with one reference, its creator's. Results go to `window`.
   explicit HaoDanClientCall(Nimbo::HWND window) : window_(window) {}
@@ -39,6 +46,9 @@ class HaoDanClientCall final : public Nimbo::IDispatch {
 
  private:
   ~HaoDanClientCall() = default;
+  // The product action `member` names, with the page's message; its answer text.
+  std::string RunAction(const CHaoDanCatalog& catalog, Nimbo::DISPID member,
+                        std::string_view message) const;
 
   Nimbo::HWND window_;
   std::atomic<int32_t> refCount_{1};

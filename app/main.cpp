@@ -11,6 +11,7 @@
 #include "ui/base/module_resources.h"
 #include "ui/core/resource_settings.h"
 #include "ui/engine/paint_manager.h"
+#include "ui/platform/clipboard.h"
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/gtk/webkit_browser.h"
 #include "ui/platform/window_api.h"
@@ -44,5 +45,8 @@ int main() {
   // Closing ends the loops while the window still exists; it goes now, and the window
   // object with it.
   if (Nimbo::IsWindow(handle)) Nimbo::DestroyWindow(handle);
+  // A copied advertisement stays pasteable after Lumo has gone, where the desktop keeps
+  // clipboards.
+  Nimbo::FlushClipboard();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "app/app_messages.h"
 #include "app/page_scripts.h"
+#include "app/share_report.h"
 #include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/module_file.h"
@@ -176,6 +177,11 @@ Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM w
     case UM_PAGE_ERROR:
       RunScript(OnPageError(wParam));
       break;
+    case UM_COPY_DONE: {
+      const std::wstring script = OnShareDone(wParam, lParam);
+      if (!script.empty()) RunScript(script);
+      break;
+    }
     default:
       break;
   }

@@ -3,10 +3,11 @@
 #include <json/json.h>
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
-#include <thread>
+#include <memory>
 
 #include "app/app_messages.h"
 #include "app/catalog.h"
@@ -15,6 +16,10 @@
 #include "app/json_text.h"
 #include "app/openplatform/share_token.h"
 #include "app/picture_cache.h"
+#include "app/png_bytes.h"
+#include "app/share_clipboard.h"
+#include "app/share_poster.h"
+#include "app/share_report.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/shell.h"
 #include "ui/platform/threads.h"
@@ -63,13 +68,6 @@ double FloatMember(const Json::Value& list, const char* name) {
   return number;
 }
 
-// "%0.1lf" without the C locale's say in the decimal point.
-std::string OneDecimal(double x) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 1);
-  return error == std::errc() ? std::string(buffer, end) : std::string("0.0");
-}
-
 std::string XmlEscaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -113,48 +111,15 @@ std::string CDataSafe(std::string_view text) {
   return safe;
 }
 
-// Another copy may hold the clipboard for a moment: wait for it, for no longer than a
-// person would wait for the paste to work.
-bool OpenClipboardWhenFree() {
-  constexpr int kAttempts = 100;
-  constexpr std::chrono::milliseconds kPause{10};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (Nimbo::OpenClipboard(nullptr)) return true;
-    std::this_thread::sleep_for(kPause);
-  }
-  return false;
-}
-
 std::string OpenCouponLink(const CHaoDanCatalog& catalog, std::string_view message,
                            const char* doneText) {
   std::optional<Product> product = ReadProductMessage(message);
   if (!product) return kParseErrorText;
-  // Whether a browser took the link is not reported back, as with the shell's "open".
-  Nimbo::ShellOpenLink(catalog.BuildCouponLink(*product));
-  return doneText;
+  // The page tells the user when no browser took the link.
+  return Nimbo::ShellOpenLink(catalog.BuildCouponLink(*product)) ? doneText : kLinkNotOpenedText;
 }
 
-// The copy itself; returns early, leaving the clipboard alone, when the picture cannot be
-// saved.
-void CopyToClipboard(const CHaoDanCatalog& catalog, const Product& product) {
-  std::string link = catalog.BuildCouponLink(product);
-  std::string folder = PictureCacheFolder();
-  CreateFolderTree(folder);  // false when it exists already
-  std::optional<std::string> file = PictureFilePath(folder, product.itemId);
-  if (!file || !HttpDownloadFile(product.picUrl, *file, 0)) return;
-  std::string token = CreateShareToken(link, "", product.shortTitle, kShareTokenUserId);
-  std::string ad = BuildAdvertisement(product, link, token);
-  PutQQRichEditOnClipboard(BuildQQRichEdit(ad, Utf8ToAnsi(*file)));
-}
-
-}  // namespace
-
-std::optional<Product> ReadProductMessage(std::string_view message) {
-  Json::Value root;
-  if (!ParseJsonText(message, root) || !root.isObject()) return std::nullopt;
-  const Json::Value& list = root["list"];
-  if (!list.isObject()) return std::nullopt;
-
+Product ReadProduct(const Json::Value& list) {
   Product p;
   p.itemId = TextMember(list, "itemId");
   p.title = TextMember(list, "title");
@@ -175,29 +140,189 @@ std::optional<Product> ReadProductMessage(std::string_view message) {
   return p;
 }
 
-std::string BuildAdvertisement(const Product& product, const std::string& couponLink,
-                               const std::string& shareToken) {
-  // Put together in UTF-8 and converted once; the link is plain ASCII either way.
+// What a share of one product is made of: its advertisement, its picture in the picture
+// cache when it could be fetched, and the share token when the gateway gave one.
+struct PreparedProduct {
+  AdvertPiece piece;
+  std::string token;
+  unsigned outcome = 0;
+};
+
+PreparedProduct PrepareProduct(const CHaoDanCatalog& catalog, const Product& product) {
+  PreparedProduct prepared;
+  prepared.piece.couponLink = catalog.BuildCouponLink(product);
+  std::string folder = PictureCacheFolder();
+  CreateFolderTree(folder);  // false when it exists already
+  std::optional<std::string> file = PictureFilePath(folder, product.itemId);
+  if (file && HttpDownloadFile(product.picUrl, *file, 0)) {
+    prepared.piece.picturePath = *file;
+  } else {
+    prepared.outcome |= kShareNoPicture;
+  }
+  prepared.token =
+      CreateShareToken(prepared.piece.couponLink, "", product.shortTitle, kShareTokenUserId);
+  if (prepared.token.empty()) prepared.outcome |= kShareNoToken;
+  prepared.piece.text = BuildAdvertisementText(product, prepared.piece.couponLink, prepared.token);
+  return prepared;
+}
+
+// posters/ beside the picture cache's folder, the poster named after the item.
+std::optional<std::string> PosterFilePath(const std::string& pictureFile) {
+  std::filesystem::path picture(pictureFile);
+  std::filesystem::path folder = picture.parent_path().parent_path() / "posters";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return std::nullopt;
+  return (folder / picture.filename().replace_extension(".png")).string();
+}
+
+// Writes the file whole or not at all: a reader never sees half a poster.
+bool WriteFileWhole(const std::string& path, const std::string& bytes) {
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(part, path, error);
+  if (error) std::filesystem::remove(part, error);
+  return !error;
+}
+
+unsigned PublishAdvert(const SharedAdvert& advert) {
+  return PutSharedAdvertOnClipboard(advert) ? 0 : kShareFailed;
+}
+
+ShareReport CopyToClipboard(const CHaoDanCatalog& catalog, const Product& product) {
+  PreparedProduct prepared = PrepareProduct(catalog, product);
+  SharedAdvert advert = BuildSharedAdvert({prepared.piece});
+  if (!prepared.piece.picturePath.empty())
+    advert.png = PictureFileAsPng(prepared.piece.picturePath);
+  return {ShareKind::kCopy, prepared.outcome | PublishAdvert(advert), 1, product.itemId};
+}
+
+ShareReport MakePoster(const CHaoDanCatalog& catalog, const Product& product) {
+  PreparedProduct prepared = PrepareProduct(catalog, product);
+  ShareReport report{ShareKind::kPoster, prepared.outcome, 1, product.itemId};
+  PosterContent content{product.shortTitle,
+                        product.price,
+                        product.lastPrice,
+                        product.amount,
+                        prepared.token,
+                        prepared.piece.couponLink,
+                        prepared.piece.picturePath};
+  std::unique_ptr<Nimbo::Canvas> poster = RenderPoster(content);
+  std::optional<std::string> png = poster ? EncodePng(poster->Surface()) : std::nullopt;
+  std::optional<std::string> file = PictureFilePath(PictureCacheFolder(), product.itemId);
+  if (file) file = PosterFilePath(*file);
+  if (!png || !file || !WriteFileWhole(*file, *png)) {
+    report.outcome |= kShareFailed;
+    return report;
+  }
+  prepared.piece.picturePath = *file;
+  SharedAdvert advert = BuildSharedAdvert({prepared.piece});
+  advert.png = std::move(png);
+  report.outcome |= PublishAdvert(advert);
+  return report;
+}
+
+ShareReport CopySelectionToClipboard(const CHaoDanCatalog& catalog,
+                                     const std::vector<Product>& products) {
+  ShareReport report{ShareKind::kSelection, 0, static_cast<int>(products.size()), ""};
+  std::vector<AdvertPiece> pieces;
+  for (const Product& product : products) {
+    PreparedProduct prepared = PrepareProduct(catalog, product);
+    report.outcome |= prepared.outcome;
+    pieces.push_back(std::move(prepared.piece));
+  }
+  report.outcome |= PublishAdvert(BuildSharedAdvert(pieces));
+  return report;
+}
+
+// Runs `work` on a worker that posts its report; without a worker the window hears at
+// once that nothing was shared.
+template <typename Work>
+void StartShare(Nimbo::HWND window, ShareReport failed, Work work) {
+  bool started = Nimbo::StartWorkerThread(
+      [window, work = std::move(work)] { PostShareReport(window, work()); });
+  if (!started) {
+    failed.outcome |= kShareFailed;
+    PostShareReport(window, failed);
+  }
+}
+
+}  // namespace
+
+std::optional<Product> ReadProductMessage(std::string_view message) {
+  Json::Value root;
+  if (!ParseJsonText(message, root) || !root.isObject()) return std::nullopt;
+  const Json::Value& list = root["list"];
+  if (!list.isObject()) return std::nullopt;
+  return ReadProduct(list);
+}
+
+std::optional<std::vector<Product>> ReadProductListMessage(std::string_view message) {
+  Json::Value root;
+  if (!ParseJsonText(message, root) || !root.isObject()) return std::nullopt;
+  const Json::Value& list = root["list"];
+  if (!list.isArray() || list.empty() || list.size() > kMaxSelectedProducts) return std::nullopt;
+  std::vector<Product> products;
+  for (const Json::Value& item : list) {
+    if (!item.isObject()) return std::nullopt;
+    products.push_back(ReadProduct(item));
+  }
+  return products;
+}
+
+std::string FormatOneDecimal(double x) {
+  // "%0.1lf" without the C locale's say in the decimal point.
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 1);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0.0");
+}
+
+std::string BuildAdvertisementText(const Product& product, const std::string& couponLink,
+                                   const std::string& shareToken) {
   std::string ad = "【商品名称】" + product.shortTitle + "\n";
   ad += "【优惠券】" + std::to_string(product.amount) + "元券\n";
-  ad += "【购买价格】原价：" + OneDecimal(product.price) + "元，券后：" +
-        OneDecimal(product.lastPrice) + "元\n";
+  ad += "【购买价格】原价：" + FormatOneDecimal(product.price) + "元，券后：" +
+        FormatOneDecimal(product.lastPrice) + "元\n";
   ad += "【领券购买链接】" + couponLink + "\n";
   if (!shareToken.empty()) ad += "复制这条信息 " + shareToken + " 打开【手机淘宝】即可查看";
-  return Utf8ToAnsi(ad);
+  return ad;
+}
+
+std::string BuildAdvertisement(const Product& product, const std::string& couponLink,
+                               const std::string& shareToken) {
+  return Utf8ToAnsi(BuildAdvertisementText(product, couponLink, shareToken));
 }
 
 std::string BuildQQRichEdit(const std::string& adText, const std::string& picturePath) {
+  if (adText.empty()) return BuildQQRichEditOf({{false, ""}});
+  return BuildQQRichEditOf({{true, picturePath}, {false, adText}});
+}
+
+std::string BuildQQRichEditOf(const std::vector<QQElement>& elements) {
   std::string payload = "<QQRichEditFormat><Info version=\"1001\"></Info>";
-  if (!adText.empty()) {
-    payload +=
-        "<EditElement type=\"1\" filepath=\"" + XmlEscaped(picturePath) + "\"></EditElement>";
+  for (const QQElement& element : elements) {
+    if (element.picture) {
+      payload +=
+          "<EditElement type=\"1\" filepath=\"" + XmlEscaped(element.content) + "\"></EditElement>";
+      continue;
+    }
+    payload += "<EditElement type=\"0\"><![CDATA[";
+    if (!element.content.empty()) payload += "\r\n";
+    payload += CDataSafe(element.content);
+    payload += "]]></EditElement>";
   }
-  payload += "<EditElement type=\"0\"><![CDATA[";
-  if (!adText.empty()) payload += "\r\n";
-  payload += CDataSafe(adText);
-  payload += "]]></EditElement></QQRichEditFormat>";
+  payload += "</QQRichEditFormat>";
   return payload;
+}
+
+std::string QQClipboardBlock(const std::string& payload) {
+  std::string block = payload;
+  block.append(8, '\0');  // readers take the payload as zero-terminated text
+  return block;
 }
 
 bool PutQQRichEditOnClipboard(const std::string& payload) {
@@ -208,8 +333,7 @@ bool PutQQRichEditOnClipboard(const std::string& payload) {
     Nimbo::CloseClipboard();
     return false;
   }
-  std::string block = payload;
-  block.append(8, '\0');  // readers take the payload as zero-terminated text
+  const std::string block = QQClipboardBlock(payload);
   bool set = Nimbo::SetClipboardData(format, block.data(), block.size());
   bool published = Nimbo::CloseClipboard();
   return set && published;
@@ -226,16 +350,32 @@ std::string CHaoDanCatalog::Buy(std::string_view message) const {
 std::string CHaoDanCatalog::CopyProduct(Nimbo::HWND window, std::string_view message) const {
   std::optional<Product> product = ReadProductMessage(message);
   if (!product) return kParseErrorText;
-  bool started = Nimbo::StartWorkerThread(
-      [this, window, product = std::move(*product)] { RunCopy(window, product); });
-  // The window hears the copy has ended even when it could not begin.
-  if (!started) Nimbo::PostMessageW(window, UM_COPY_DONE, 0, 0);
+  StartShare(window, {ShareKind::kCopy, 0, 1, product->itemId},
+             [this, product = std::move(*product)] { return CopyToClipboard(*this, product); });
   return kCopyStartedText;
 }
 
 void CHaoDanCatalog::RunCopy(Nimbo::HWND window, const Product& product) const {
-  CopyToClipboard(*this, product);
-  Nimbo::PostMessageW(window, UM_COPY_DONE, 0, 0);
+  PostShareReport(window, CopyToClipboard(*this, product));
+}
+
+std::string CHaoDanCatalog::MakeSharePoster(Nimbo::HWND window, std::string_view message) const {
+  std::optional<Product> product = ReadProductMessage(message);
+  if (!product) return kParseErrorText;
+  StartShare(window, {ShareKind::kPoster, 0, 1, product->itemId},
+             [this, product = std::move(*product)] { return MakePoster(*this, product); });
+  return kPosterStartedText;
+}
+
+std::string CHaoDanCatalog::CopySelection(Nimbo::HWND window, std::string_view message) const {
+  std::optional<std::vector<Product>> products = ReadProductListMessage(message);
+  if (!products) return kParseErrorText;
+  const int count = static_cast<int>(products->size());
+  StartShare(window, {ShareKind::kSelection, 0, count, ""},
+             [this, products = std::move(*products)] {
+               return CopySelectionToClipboard(*this, products);
+             });
+  return kSelectionStartedText;
 }
 
 }  // namespace lumo

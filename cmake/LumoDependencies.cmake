@@ -16,6 +16,8 @@ pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
 # building all of it.
 find_package(nlohmann_json 3.9 REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# QR codes on the share poster.
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 # giflib: the frames of animated GIFs.

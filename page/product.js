@@ -1,11 +1,12 @@
-/* Product cards: the "copy product information" bar over a card's picture shows while the
- * mouse is over the picture. Delegated, so cards added later need nothing. */
+/* Product cards: the share bar ("copy product information", "make a poster") over a card's
+ * picture shows while the mouse is over the picture. Delegated, so cards added later need
+ * nothing. */
 jQuery(function ($) {
   var list = $('#productList');
   list.on('mouseenter', '.card-picture', function () {
-    $(this).find('.card-copy').show();
+    $(this).find('.card-share').show();
   });
   list.on('mouseleave', '.card-picture', function () {
-    $(this).find('.card-copy').hide();
+    $(this).find('.card-share').hide();
   });
 });

@@ -9,7 +9,7 @@ packages=(
   # libraries
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libglib2.0-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev libcjson-dev nlohmann-json3-dev
-  zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev
+  zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev libqrencode-dev
   libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -18,6 +18,8 @@ packages=(
   # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
   xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
   dbus-x11 at-spi2-core
+  # reading the share poster's QR code back
+  zbar-tools
   # page libraries come from the npm registry at build time, page tests run in node
   nodejs
   # used by the scripts: curl (probes), python3 (layer check), procps (pkill)

@@ -101,11 +101,10 @@ TEST_F(HaoDanClientCallTest, NamesGiveTheirIdsExactlyAndCaseSensitively) {
     const wchar_t* name;
     DISPID id;
   } cases[] = {
-      {L"HaoDanPageCount", 0},  {L"HaoDanPageContent", 1},
-      {L"HaoDanGouMai", 3},     {L"HaoDanLingQuan", 4},
-      {L"HaoDanFuZhi", 5},      {L"HaoDanMessage", 7},
-      {L"haodanpagecount", 42}, {L"HaoDanPageCount ", 42},
-      {L"Unknown", 42},         {L"", 42},
+      {L"HaoDanPageCount", 0},   {L"HaoDanPageContent", 1}, {L"HaoDanGouMai", 3},
+      {L"HaoDanLingQuan", 4},    {L"HaoDanFuZhi", 5},       {L"HaoDanMessage", 7},
+      {L"HaoDanHaiBao", 8},      {L"HaoDanFuZhiYiXuan", 9}, {L"haodanpagecount", 42},
+      {L"HaoDanPageCount ", 42}, {L"Unknown", 42},          {L"", 42},
   };
   for (const auto& c : cases) {
     std::wstring name = c.name;
@@ -216,13 +215,13 @@ TEST_F(HaoDanClientCallTest, PageRequestsStartOnlyForATextQuery) {
 TEST_F(HaoDanClientCallTest, PageCallsReachTheObjectThroughTheBrowser) {
   struct Bridge : NativeBrowserClient {
     explicit Bridge(IDispatch& external) : external(external) {}
-    bool OnBeforeNavigate(std::wstring_view) override { return true; }
+    bool OnBeforeNavigate(std::wstring_view, bool) override { return true; }
     void OnNavigateComplete(std::wstring_view) override {}
     void OnDocumentComplete(std::wstring_view) override {}
     bool OnNavigateError(std::wstring_view) override { return false; }
     void OnTitleChanged(std::wstring_view) override {}
     bool OnContextMenu(POINT) override { return true; }
-    bool OnNewWindow(std::wstring_view) override { return false; }
+    bool OnNewWindow(std::wstring_view, bool) override { return false; }
     bool OnDownload(std::wstring_view) override { return false; }
     std::wstring OnExternalCall(const ExternalCall& call) override {
       return DispatchExternalCall(external, call);
@@ -237,6 +236,9 @@ TEST_F(HaoDanClientCallTest, PageCallsReachTheObjectThroughTheBrowser) {
 
   EXPECT_EQ(page->CallExternal(L"HaoDanGouMai", kProduct, true), Utf8ToWide(kBuyDoneText));
   EXPECT_EQ(page->CallExternal(L"HaoDanFuZhi", L"{}", true), Utf8ToWide(kParseErrorText));
+  EXPECT_EQ(page->CallExternal(L"HaoDanHaiBao", L"{}", true), Utf8ToWide(kParseErrorText));
+  EXPECT_EQ(page->CallExternal(L"HaoDanFuZhiYiXuan", L"{\"list\":{}}", true),
+            Utf8ToWide(kParseErrorText));
   EXPECT_EQ(page->CallExternal(L"HaoDanGouMai", L"12", false), L"");
   EXPECT_EQ(page->CallExternal(L"haodangoumai", kProduct, true), L"");
   EXPECT_EQ(page->CallExternal(L"HaoDanPageCount", L"3", false), L"");

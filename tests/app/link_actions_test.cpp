@@ -93,5 +93,13 @@ TEST(QQRichEditClipboard, AClipboardHeldByAnotherThreadStaysAsItWas) {
   EXPECT_EQ(std::string(data->begin(), data->begin() + 5), "first");
 }
 
+TEST_F(LinkActionsTest, ALinkNoHandlerTookIsReportedToThePage) {
+  backend_.SetUrisRefused(true);
+  EXPECT_EQ(catalog_.Buy(Message("")), kLinkNotOpenedText);
+  EXPECT_EQ(catalog_.GetCoupon(Message("")), kLinkNotOpenedText);
+  backend_.SetUrisRefused(false);
+  EXPECT_EQ(catalog_.GetCoupon(Message("")), kGetCouponDoneText);
+}
+
 }  // namespace
 }  // namespace lumo

@@ -148,4 +148,8 @@ BOOL CloseClipboard() {
   return published ? 1 : 0;
 }
 
+void FlushClipboard() {
+  CurrentPlatformBackend().StoreClipboard();
+}
+
 }  // namespace Nimbo

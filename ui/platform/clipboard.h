@@ -28,4 +28,9 @@ BOOL SetClipboardData(UINT format, const void* bytes, size_t size);
 // false when the desktop refused them (the clipboard is closed either way).
 BOOL CloseClipboard();
 
+// Hands the published contents to the desktop's clipboard manager, where one runs, so that
+// a paste still works after the process has ended (OleFlushClipboard's role). Call on the
+// window thread before leaving; it waits a moment for the manager.
+void FlushClipboard();
+
 }  // namespace Nimbo

@@ -260,6 +260,9 @@ class PlatformBackend {
   virtual std::vector<MonitorDescription> Monitors() const = 0;
   // Replaces the clipboard's contents. Any thread.
   virtual bool PublishClipboard(std::vector<ClipboardItem> items) = 0;
+  // Hands the clipboard's contents to the desktop's clipboard manager, where one runs,
+  // so that they outlive the process. UI thread; waits for the manager a moment.
+  virtual void StoreClipboard() = 0;
   // Opens a URI with the desktop's default handler. Any thread.
   virtual bool OpenUri(const std::string& uri) = 0;
   // A modal message box; answers IDOK, IDCANCEL, IDYES or IDNO.

@@ -91,4 +91,8 @@ bool GtkClipboardPublisher::Publish(std::vector<ClipboardItem> items) {
   return published;
 }
 
+void GtkClipboardPublisher::Store() {
+  gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
 }  // namespace Nimbo

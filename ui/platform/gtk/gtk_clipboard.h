@@ -1,7 +1,7 @@
 // Publishing clipboard contents on the X CLIPBOARD selection: a registered format is
 // offered as a target of the same name with its bytes as they are; text formats are
 // offered as UTF-8 text. The process holds the data until another owner takes the
-// clipboard.
+// clipboard; a clipboard manager may keep it beyond the process (Store).
 #pragma once
 
 #include <vector>
@@ -18,6 +18,9 @@ class GtkClipboardPublisher {
 
   // Replaces the clipboard's contents; an empty list empties it. UI thread only.
   bool Publish(std::vector<ClipboardItem> items);
+  // Hands what this process published to the clipboard manager (SAVE_TARGETS); nothing
+  // without one or when another program owns the clipboard. UI thread only.
+  void Store();
 };
 
 }  // namespace Nimbo

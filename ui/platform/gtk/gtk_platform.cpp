@@ -332,6 +332,10 @@ bool GtkPlatform::PublishClipboard(std::vector<ClipboardItem> items) {
   return true;
 }
 
+void GtkPlatform::StoreClipboard() {
+  if (OnUiThread()) clipboard_->Store();
+}
+
 bool GtkPlatform::OpenUri(const std::string& uri) {
   return LaunchDefaultHandler(uri);
 }

@@ -85,6 +85,7 @@ class GtkPlatform final : public PlatformBackend {
 
   std::vector<MonitorDescription> Monitors() const override;
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
+  void StoreClipboard() override;
   bool OpenUri(const std::string& uri) override;
   int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view caption,
                      UINT type) override;

@@ -470,6 +470,16 @@ std::optional<std::vector<uint8_t>> HeadlessBackend::ClipboardData(UINT format) 
   return std::nullopt;
 }
 
+int HeadlessBackend::ClipboardStores() const {
+  std::lock_guard lock(mutex_);
+  return clipboardStores_;
+}
+
+void HeadlessBackend::SetUrisRefused(bool refused) {
+  std::lock_guard lock(mutex_);
+  urisRefused_ = refused;
+}
+
 int HeadlessBackend::ClipboardPublications() const {
   std::lock_guard lock(mutex_);
   return clipboardPublications_;
@@ -671,8 +681,14 @@ bool HeadlessBackend::PublishClipboard(std::vector<ClipboardItem> items) {
   return true;
 }
 
+void HeadlessBackend::StoreClipboard() {
+  std::lock_guard lock(mutex_);
+  ++clipboardStores_;
+}
+
 bool HeadlessBackend::OpenUri(const std::string& uri) {
   std::lock_guard lock(mutex_);
+  if (urisRefused_) return false;
   openedUris_.push_back(uri);
   return true;
 }

@@ -187,7 +187,11 @@ class HeadlessBackend final : public PlatformBackend {
   std::optional<std::vector<uint8_t>> ClipboardData(std::wstring_view formatName) const;
   std::optional<std::vector<uint8_t>> ClipboardData(UINT format) const;
   int ClipboardPublications() const;
+  // How often the clipboard was handed to a clipboard manager (StoreClipboard).
+  int ClipboardStores() const;
   std::vector<std::string> OpenedUris() const;
+  // While refused, OpenUri takes nothing, as a desktop without a handler would.
+  void SetUrisRefused(bool refused);
   std::vector<MessageBoxRecord> MessageBoxes() const;
   void SetMessageBoxAnswer(int answer);
   // The edit that has the toolkit focus, if any.
@@ -226,6 +230,7 @@ class HeadlessBackend final : public PlatformBackend {
                                                      const NativeBrowserOptions& options) override;
   std::vector<MonitorDescription> Monitors() const override;
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
+  void StoreClipboard() override;
   bool OpenUri(const std::string& uri) override;
   int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view caption,
                      UINT type) override;
@@ -269,7 +274,9 @@ class HeadlessBackend final : public PlatformBackend {
   std::map<HWND, HeadlessHostSlot*> hostSlots_;
   std::vector<ClipboardItem> clipboard_;
   int clipboardPublications_ = 0;
+  int clipboardStores_ = 0;
   std::vector<std::string> openedUris_;
+  bool urisRefused_ = false;
   std::vector<MessageBoxRecord> messageBoxes_;
   int messageBoxAnswer_ = 1;
   std::vector<DragRecord> drags_;

@@ -1,0 +1,40 @@
+#include "app/png_bytes.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "ui/render/image_info.h"
+
+namespace lumo {
+namespace {
+
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodePng(cairo_surface_t* surface) {
+  if (surface == nullptr) return std::nullopt;
+  cairo_surface_flush(surface);
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface, AppendTo, &png) != CAIRO_STATUS_SUCCESS)
+    return std::nullopt;
+  return png;
+}
+
+std::optional<std::string> PictureFileAsPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  // No colour is masked out: a product picture keeps every pixel.
+  constexpr Nimbo::DWORD kNoMask = 0;
+  std::unique_ptr<Nimbo::ImageInfo> image = Nimbo::ImageInfo::Decode(
+      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kNoMask);
+  if (!image) return std::nullopt;
+  return EncodePng(image->bitmap.get());
+}
+
+}  // namespace lumo
