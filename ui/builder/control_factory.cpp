@@ -5,6 +5,7 @@
 #include "ui/builder/child_layout.h"
 #include "ui/controls/animation_tab_layout.h"
 #include "ui/controls/button.h"
+#include "ui/controls/combo.h"
 #include "ui/controls/container.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/horizontal_layout.h"
@@ -47,6 +48,8 @@ CControlFactory::CControlFactory() {
   Register(L"CControlUI", &MakeControl<CControlUI>);
   Register(L"CContainerUI", &MakeControl<CContainerUI>);
   Register(L"CButtonUI", &MakeControl<CButtonUI>);
+  Register(L"CComboUI", &MakeControl<CComboUI>);
+  Register(L"CComboBoxUI", &MakeControl<CComboBoxUI>);
   Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);

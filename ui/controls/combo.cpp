@@ -1,0 +1,523 @@
+#include "ui/controls/combo.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "ui/base/canvas.h"
+#include "ui/base/win_constants.h"
+#include "ui/controls/button.h"
+#include "ui/controls/popup_placement.h"
+#include "ui/core/attribute_values.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/font_info.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr int kWheelUp = 0;
+// The popup's frame: a one-pixel border inside which the items sit.
+constexpr const UIChar* kDropBoxLook =
+    L"bkcolor=\"#FFFFFFFF\" bordercolor=\"#FF8C96A0\" bordersize=\"1\" inset=\"1,1,1,1\" "
+    L"vscrollbar=\"true\"";
+
+}  // namespace
+
+// ---- CComboWnd ------------------------------------------------------------------------
+
+CComboWnd::CComboWnd(CComboUI& owner) : owner_(&owner) {}
+
+const UIChar* CComboWnd::WindowClassName() const {
+  return L"NimboComboWnd";
+}
+
+RECT CComboWnd::PopupRect(const CComboUI& owner, const RECT& comboOnScreen, int itemsHeight) {
+  const CUISize box = owner.GetDropBoxSize();
+  const int width = box.cx > 0 ? box.cx : comboOnScreen.right - comboOnScreen.left;
+  const int height = box.cy > 0 ? std::min<int>(box.cy, itemsHeight) : itemsHeight;
+  const POINT corner{comboOnScreen.left, comboOnScreen.bottom};
+  return PlacePopup(comboOnScreen, SIZE{width, std::max(height, 1)}, PopupSide::Below,
+                    WorkAreaAt(corner));
+}
+
+CComboWnd* CComboWnd::Open(CComboUI& owner) {
+  CPaintManagerUI* ownerManager = owner.GetManager();
+  if (ownerManager == nullptr || !IsWindow(ownerManager->PaintWindow())) return nullptr;
+  int itemsHeight = 2;  // the border
+  for (int i = 0; i < owner.GetCount(); ++i) {
+    CControlUI* item = owner.ChildAt(i);
+    if (item->IsVisible()) itemsHeight += item->DesiredSize(SIZE{owner.GetWidth(), 9999}).cy;
+  }
+  RECT onScreen = owner.GetPos();
+  POINT topLeft{onScreen.left, onScreen.top};
+  POINT bottomRight{onScreen.right, onScreen.bottom};
+  ClientToScreen(ownerManager->PaintWindow(), &topLeft);
+  ClientToScreen(ownerManager->PaintWindow(), &bottomRight);
+  onScreen = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  auto* popup = new CComboWnd(owner);
+  if (popup->Create(ownerManager->PaintWindow(), L"", WS_POPUP, WS_EX_TOOLWINDOW,
+                    PopupRect(owner, onScreen, itemsHeight)) == nullptr) {
+    delete popup;
+    return nullptr;
+  }
+  popup->ShowWindow(true, true);
+  return popup;
+}
+
+LRESULT CComboWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      manager_.AttachWindow(window_);
+      layout_ = new CVerticalLayoutUI;
+      // The items stay the combo's: the column only shows them while the popup is open.
+      layout_->SetAutoDelete(false);
+      layout_->ApplyAttributeString(kDropBoxLook);
+      if (!owner_->GetDropBoxAttributes().IsEmpty())
+        layout_->ApplyAttributeString(owner_->GetDropBoxAttributes().Data());
+      for (int i = 0; i < owner_->GetCount(); ++i)
+        layout_->Add(owner_->ChildAt(i));
+      manager_.AttachRoot(layout_);
+      return 0;
+    case WM_KEYDOWN:
+      owner_->HandleDropDownKey(static_cast<int>(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) owner_->CloseDropDown();
+      break;
+    case WM_KILLFOCUS:
+      owner_->CloseDropDown();
+      break;
+    case WM_CLOSE:
+      // The items go back before the window's manager lets go of them.
+      closing_ = true;
+      ReturnItems();
+      break;
+    default:
+      break;
+  }
+  LRESULT result = 0;
+  if (manager_.HandleWindowMessage(message, wParam, lParam, result)) return result;
+  return CWindowWnd::ProcessMessage(message, wParam, lParam);
+}
+
+void CComboWnd::ReturnItems() {
+  if (layout_ == nullptr) return;
+  CPaintManagerUI* ownerManager = owner_->GetManager();
+  for (int i = 0; i < layout_->GetCount(); ++i)
+    manager_.ForgetControl(layout_->ChildAt(i));
+  layout_->RemoveAll();
+  for (int i = 0; i < owner_->GetCount(); ++i)
+    owner_->ChildAt(i)->SetManager(ownerManager, owner_, false);
+  layout_ = nullptr;
+}
+
+void CComboWnd::AfterLastMessage(HWND) {
+  ReturnItems();
+  owner_->DropDownClosed();
+  delete this;
+}
+
+// ---- CComboUI -------------------------------------------------------------------------
+
+CComboUI::CComboUI() = default;
+
+CComboUI::~CComboUI() {
+  if (dropWindow_ != nullptr && IsWindow(dropWindow_->Handle()))
+    DestroyWindow(dropWindow_->Handle());
+}
+
+const UIChar* CComboUI::ClassName() const {
+  return L"ComboUI";
+}
+
+void* CComboUI::QueryInterfaceByName(const UIChar* name) {
+  if (name == nullptr) return nullptr;
+  if (NameIs(name, L"Combo")) return this;
+  if (NameIs(name, L"IListOwner")) return static_cast<IListOwnerUI*>(this);
+  return CContainerUI::QueryInterfaceByName(name);
+}
+
+UINT CComboUI::ControlFlags() const {
+  return IsEnabled() ? (kControlFlagTabStop | kControlFlagSetCursor) : 0;
+}
+
+bool CComboUI::Add(CControlUI* control) {
+  return InsertChild(control, GetCount());
+}
+
+bool CComboUI::InsertChild(CControlUI* control, int index) {
+  if (IsDropped() || !CContainerUI::InsertChild(control, index)) return false;
+  if (auto* item = static_cast<IListItemUI*>(control->QueryInterfaceByName(L"ListItem")))
+    item->SetOwner(this);
+  if (curSel_ >= index) ++curSel_;
+  Reindex(index);
+  return true;
+}
+
+bool CComboUI::Remove(CControlUI* control) {
+  const int index = IndexOfChild(control);
+  return index >= 0 && RemoveAt(index);
+}
+
+bool CComboUI::RemoveAt(int index) {
+  if (IsDropped() || !CContainerUI::RemoveAt(index)) return false;
+  if (curSel_ == index) {
+    curSel_ = -1;
+  } else if (curSel_ > index) {
+    --curSel_;
+  }
+  Reindex(index);
+  Invalidate();
+  return true;
+}
+
+void CComboUI::RemoveAll() {
+  if (IsDropped()) return;
+  curSel_ = -1;
+  CContainerUI::RemoveAll();
+  Invalidate();
+}
+
+void CComboUI::Reindex(int from) {
+  for (int i = std::max(0, from); i < GetCount(); ++i) {
+    if (IListItemUI* item = ListItemAt(i)) item->SetIndex(i);
+  }
+}
+
+IListItemUI* CComboUI::ListItemAt(int index) const {
+  CControlUI* control = ChildAt(index);
+  return control != nullptr ? static_cast<IListItemUI*>(control->QueryInterfaceByName(L"ListItem"))
+                            : nullptr;
+}
+
+void CComboUI::ShowSelected(int index) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (IListItemUI* item = ListItemAt(i)) item->Select(i == index);
+  }
+}
+
+bool CComboUI::SelectItem(int index, bool) {
+  if (index == curSel_) return true;
+  if (index >= 0 && (ListItemAt(index) == nullptr || NextSelectableIndex(index, true) != index))
+    return false;
+  const int previous = curSel_;
+  curSel_ = index;
+  highlight_ = index;
+  ShowSelected(index);
+  Invalidate();
+  if (manager_ != nullptr)
+    manager_->SendNotification(this, L"itemselect", static_cast<WPARAM>(index),
+                               static_cast<LPARAM>(previous));
+  return true;
+}
+
+bool CComboUI::SelectMultiItem(int index, bool takeFocus) {
+  return SelectItem(index, takeFocus);
+}
+
+void CComboUI::MarkSelected(int index) {
+  if (ListItemAt(index) == nullptr) return;
+  curSel_ = index;
+  highlight_ = index;
+  ShowSelected(index);
+}
+
+void CComboUI::ItemPressed(int index, UINT) {
+  SelectItem(index);
+  CloseDropDown();
+}
+
+void CComboUI::HandleItemEvent(UIEvent& event) {
+  if (event.type == UIEventType::KeyDown) {
+    HandleDropDownKey(event.key);
+  } else if (event.type == UIEventType::ScrollWheel && dropWindow_ != nullptr &&
+             dropWindow_->Layout() != nullptr) {
+    if (LOWORD(event.wParam) == kWheelUp) {
+      dropWindow_->Layout()->LineUp();
+    } else {
+      dropWindow_->Layout()->LineDown();
+    }
+  }
+}
+
+void CComboUI::HandleDropDownKey(int key) {
+  const int last = GetCount() - 1;
+  int next = -1;
+  switch (key) {
+    case VK_ESCAPE:
+      CloseDropDown();
+      return;
+    case VK_RETURN:
+      if (highlight_ >= 0) SelectItem(highlight_);
+      CloseDropDown();
+      return;
+    case VK_UP:
+      next = highlight_ < 0 ? NextSelectableIndex(0, true)
+                            : NextSelectableIndex(highlight_ - 1, false);
+      break;
+    case VK_DOWN:
+      next = NextSelectableIndex(highlight_ + 1, true);
+      break;
+    case VK_HOME:
+      next = NextSelectableIndex(0, true);
+      break;
+    case VK_END:
+      next = NextSelectableIndex(last, false);
+      break;
+    case VK_PRIOR:
+      next = NextSelectableIndex(std::max(0, highlight_ - 8), false);
+      break;
+    case VK_NEXT:
+      next = NextSelectableIndex(std::min(last, highlight_ + 8), true);
+      break;
+    default:
+      return;
+  }
+  if (next < 0) return;
+  highlight_ = next;
+  if (!IsDropped()) {
+    SelectItem(next);
+    return;
+  }
+  ShowSelected(next);
+  CVerticalLayoutUI* layout = dropWindow_->Layout();
+  CControlUI* item = ChildAt(next);
+  if (layout == nullptr || item == nullptr) return;
+  // Keep the highlighted item in view.
+  const CUIRect& rect = item->GetPos();
+  const CUIRect& area = layout->GetPos();
+  const CUISize scroll = layout->GetScrollPos();
+  if (rect.top < area.top + 1) {
+    layout->SetScrollPos(CUISize(scroll.cx, scroll.cy - (area.top + 1 - rect.top)));
+  } else if (rect.bottom > area.bottom - 1) {
+    layout->SetScrollPos(CUISize(scroll.cx, scroll.cy + rect.bottom - (area.bottom - 1)));
+  }
+}
+
+bool CComboUI::Activate() {
+  if (!CControlUI::Activate() || IsDropped()) return false;
+  if (manager_ != nullptr) manager_->SendNotification(this, L"predropdown");
+  highlight_ = curSel_;
+  dropWindow_ = CComboWnd::Open(*this);
+  if (dropWindow_ == nullptr) return false;
+  if (manager_ != nullptr) manager_->SendNotification(this, L"dropdown");
+  Invalidate();
+  return true;
+}
+
+void CComboUI::CloseDropDown() {
+  if (dropWindow_ == nullptr || dropWindow_->Handle() == nullptr) return;
+  dropWindow_->Close();
+}
+
+void CComboUI::DropDownClosed() {
+  dropWindow_ = nullptr;
+  highlight_ = curSel_;
+  ShowSelected(curSel_);
+  buttonState_ &= ~(kButtonPushed | kButtonHot);
+  Invalidate();
+}
+
+CUIString CComboUI::SelectedText() const {
+  CControlUI* item = ChildAt(curSel_);
+  return item != nullptr ? item->GetText() : CUIString();
+}
+
+void CComboUI::SetEnabled(bool enabled) {
+  CContainerUI::SetEnabled(enabled);
+  if (!IsEnabled()) buttonState_ = 0;
+}
+
+void CComboUI::SetPos(const RECT& rect, bool invalidate) {
+  CControlUI::SetPos(rect, invalidate);
+}
+
+CControlUI* CComboUI::FindControl(FindControlProc proc, void* data, UINT flags) {
+  return CControlUI::FindControl(proc, data, flags);
+}
+
+bool CComboUI::PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) {
+  return CControlUI::PaintLayers(dc, area, stop);
+}
+
+void CComboUI::HandleEvent(UIEvent& event) {
+  if (ForwardIfMouseDisabled(event, parent_)) return;
+  if (event.type == UIEventType::FocusGained || event.type == UIEventType::FocusLost) {
+    focused_ = event.type == UIEventType::FocusGained;
+    Invalidate();
+    return;
+  }
+  if (!IsEnabled()) {
+    CControlUI::HandleEvent(event);
+    return;
+  }
+  switch (event.type) {
+    case UIEventType::ButtonDown:
+    case UIEventType::DoubleClick:
+      if (PtInRect(&pos_, event.mouse)) {
+        buttonState_ |= kButtonPushed;
+        Activate();
+      }
+      return;
+    case UIEventType::ButtonUp:
+      buttonState_ &= ~kButtonPushed;
+      Invalidate();
+      return;
+    case UIEventType::KeyDown:
+      if (event.key == VK_RETURN || event.key == VK_SPACE || event.key == VK_F4 ||
+          (event.key == VK_DOWN && (event.keyState & kKeyStateAlt) != 0)) {
+        Activate();
+      } else {
+        HandleDropDownKey(event.key);
+      }
+      return;
+    case UIEventType::ScrollWheel:
+      if (scrollSelect_ && !IsDropped()) {
+        HandleDropDownKey(LOWORD(event.wParam) == kWheelUp ? VK_UP : VK_DOWN);
+        return;
+      }
+      break;
+    case UIEventType::MouseEnter:
+      buttonState_ |= kButtonHot;
+      Invalidate();
+      return;
+    case UIEventType::MouseLeave:
+      buttonState_ &= ~kButtonHot;
+      Invalidate();
+      return;
+    default:
+      break;
+  }
+  CControlUI::HandleEvent(event);
+}
+
+void CComboUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name == nullptr) return;
+  if (value == nullptr) value = L"";
+  if (SetListInfoAttribute(info_, name, value)) {
+  } else if (NameIs(name, L"textpadding")) {
+    textPadding_ = ParseRectValue(value);
+  } else if (NameIs(name, L"font")) {
+    font_ = ParseIntValue(value);
+  } else if (NameIs(name, L"textcolor")) {
+    textColor_ = ParseColorValue(value);
+  } else if (NameIs(name, L"disabledtextcolor")) {
+    disabledTextColor_ = ParseColorValue(value);
+  } else if (NameIs(name, L"align")) {
+    if (std::wcsstr(value, L"left") != nullptr) textStyle_ &= ~(DT_CENTER | DT_RIGHT);
+    if (std::wcsstr(value, L"center") != nullptr) textStyle_ = (textStyle_ & ~DT_RIGHT) | DT_CENTER;
+    if (std::wcsstr(value, L"right") != nullptr) textStyle_ = (textStyle_ & ~DT_CENTER) | DT_RIGHT;
+  } else if (NameIs(name, L"endellipsis")) {
+    textStyle_ =
+        ParseBoolValue(value) ? (textStyle_ | DT_END_ELLIPSIS) : (textStyle_ & ~DT_END_ELLIPSIS);
+  } else if (NameIs(name, L"showhtml")) {
+    showHtml_ = ParseBoolValue(value);
+  } else if (NameIs(name, L"showshadow")) {
+    showShadow_ = ParseBoolValue(value);
+  } else if (NameIs(name, L"normalimage")) {
+    normalImage_ = value;
+  } else if (NameIs(name, L"hotimage")) {
+    hotImage_ = value;
+  } else if (NameIs(name, L"pushedimage")) {
+    pushedImage_ = value;
+  } else if (NameIs(name, L"focusedimage")) {
+    focusedImage_ = value;
+  } else if (NameIs(name, L"disabledimage")) {
+    disabledImage_ = value;
+  } else if (NameIs(name, L"scrollselect")) {
+    SetScrollSelect(ParseBoolValue(value));
+  } else if (NameIs(name, L"dropbox")) {
+    dropBoxAttributes_ = value;
+  } else if (NameIs(name, L"dropboxsize")) {
+    SetDropBoxSize(ParseSizeValue(value));
+  } else {
+    CContainerUI::SetAttribute(name, value);
+    return;
+  }
+  Invalidate();
+}
+
+CUISize CComboUI::DesiredSize(SIZE available) {
+  if (fixedHeight_ != 0 || manager_ == nullptr) return CContainerUI::DesiredSize(available);
+  const FontInfo* font = manager_->FontInfoById(font_);
+  return CUISize(FixedWidth(), (font != nullptr ? font->metrics.height : 0) + 8);
+}
+
+void CComboUI::PaintStateImages(Canvas& dc) {
+  const CUIString* image = &normalImage_;
+  if (!IsEnabled()) {
+    image = &disabledImage_;
+  } else if ((buttonState_ & kButtonPushed) != 0 || IsDropped()) {
+    image = &pushedImage_;
+  } else if ((buttonState_ & kButtonHot) != 0) {
+    image = &hotImage_;
+  } else if (focused_) {
+    image = &focusedImage_;
+  }
+  if (image->IsEmpty()) image = &normalImage_;
+  if (!image->IsEmpty()) DrawImage(dc, image->Data());
+}
+
+CUIRect CComboUI::TextRect() const {
+  const CUIRect padding = ScaleRect(textPadding_);
+  return CUIRect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
+                 pos_.bottom - padding.bottom);
+}
+
+void CComboUI::PaintTextLayer(Canvas& dc) {
+  const CUIString text = SelectedText();
+  if (text.IsEmpty() || manager_ == nullptr) return;
+  RECT rect = TextRect();
+  DWORD color = IsEnabled() ? textColor_ : disabledTextColor_;
+  if (color == 0) color = IsEnabled() ? manager_->FontColor() : manager_->DisabledColor();
+  if (showHtml_) {
+    int links = 0;
+    CRenderer::DrawMarkupText(dc, manager_, rect, text.Data(), color, nullptr, nullptr, links,
+                              font_, textStyle_);
+  } else {
+    CRenderer::DrawPlainText(dc, manager_, rect, text.Data(), color, font_, textStyle_);
+  }
+}
+
+// ---- CComboBoxUI ----------------------------------------------------------------------
+
+const UIChar* CComboBoxUI::ClassName() const {
+  return L"ComboBoxUI";
+}
+
+void* CComboBoxUI::QueryInterfaceByName(const UIChar* name) {
+  if (name != nullptr && NameIs(name, L"ComboBox")) return this;
+  return CComboUI::QueryInterfaceByName(name);
+}
+
+void CComboBoxUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name != nullptr && NameIs(name, L"arrowimage")) {
+    arrowImage_ = value;
+    Invalidate();
+  } else {
+    CComboUI::SetAttribute(name, value);
+  }
+}
+
+CUIRect CComboBoxUI::ArrowRect() const {
+  return CUIRect(std::max(pos_.left, pos_.right - GetHeight()), pos_.top, pos_.right, pos_.bottom);
+}
+
+CUIRect CComboBoxUI::TextRect() const {
+  CUIRect rect = CComboUI::TextRect();
+  if (!arrowImage_.IsEmpty()) rect.right = std::min(rect.right, ArrowRect().left);
+  return rect;
+}
+
+void CComboBoxUI::PaintStateImages(Canvas& dc) {
+  CComboUI::PaintStateImages(dc);
+  if (arrowImage_.IsEmpty()) return;
+  const CUIRect arrow = ArrowRect();
+  CUIString modify;
+  modify.Format(L"dest='%d,%d,%d,%d'", arrow.left - pos_.left, arrow.top - pos_.top,
+                arrow.right - pos_.left, arrow.bottom - pos_.top);
+  DrawImage(dc, arrowImage_.Data(), modify.Data());
+}
+
+}  // namespace Nimbo

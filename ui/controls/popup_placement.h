@@ -1,0 +1,24 @@
+// Where popups (combo drop-downs, menus and their submenus) open: one rule that keeps
+// them inside the work area of the monitor they open on.
+#pragma once
+
+#include "ui/base/win_types.h"
+
+namespace Nimbo {
+
+enum class PopupSide {
+  // Under the anchor, left edges aligned (right edges when it does not fit); above it when
+  // it does not fit below and there is more room above.
+  Below,
+  Right,  // beside the anchor, top edges aligned; on its left when it does not fit right
+};
+
+// The screen rectangle of a popup of `size` opened at `anchor` (screen coordinates; an
+// empty rectangle for a point) inside `workArea`. A popup larger than the work area is
+// cut to it.
+RECT PlacePopup(const RECT& anchor, SIZE size, PopupSide side, const RECT& workArea);
+
+// The work area of the monitor nearest to `point`.
+RECT WorkAreaAt(POINT point);
+
+}  // namespace Nimbo
