@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "app/product_actions.h"
 #include "ui/base/cairo_state_scope.h"
@@ -44,6 +45,7 @@ constexpr int kRuleY = kPriceTop + 80;
 constexpr Nimbo::RECT kQrFrame{kPosterWidth - kMargin - kQrSize, kRuleY + 12,
                                kPosterWidth - kMargin, kRuleY + 12 + kQrSize};
 constexpr Nimbo::RECT kTokenFrame{kMargin, kRuleY + 20, kQrFrame.left - 16, kRuleY + 20 + 96};
+static_assert(kQrFrame.bottom + kMargin <= kPosterHeight, "the QR code fits the poster");
 constexpr Nimbo::RECT kHintFrame{kMargin, kTokenFrame.bottom + 12, kQrFrame.left - 16,
                                  kTokenFrame.bottom + 12 + 48};
 
@@ -61,6 +63,23 @@ struct TextStyle {
   bool centred;
   bool struck;
 };
+
+// Line breaks, tabs and runs of spaces as single spaces, none at either end: the frames
+// wrap text themselves, and a title of blank lines would show nothing at all.
+std::string WithSpacesCollapsed(std::string_view text) {
+  std::string collapsed;
+  bool space = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v') {
+      space = !collapsed.empty();
+      continue;
+    }
+    if (space) collapsed += ' ';
+    space = false;
+    collapsed += c;
+  }
+  return collapsed;
+}
 
 // Text wrapped at words (and inside words too long for a line), cut with an ellipsis
 // after `maxLines` lines, its direction taken from its first strong character, and
@@ -88,7 +107,8 @@ void DrawText(cairo_t* cr, const std::string& text, const TextStyle& style,
     pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(layout.get(), attributes.get());
   }
-  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  const std::string shown = WithSpacesCollapsed(text);
+  pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
 
   int height = 0;
   pango_layout_get_pixel_size(layout.get(), nullptr, &height);

@@ -23,7 +23,7 @@ struct PosterContent {
 };
 
 inline constexpr int kPosterWidth = 480;
-inline constexpr int kPosterHeight = 820;
+inline constexpr int kPosterHeight = 844;
 
 // The rectangles every text of the poster is drawn inside (clipped there), whatever its
 // words, scripts or direction.
