@@ -1,19 +1,28 @@
 #include "ui/builder/control_factory.h"
 
 #include "ui/browser/activex.h"
+#include "ui/browser/flash.h"
 #include "ui/browser/web_browser.h"
 #include "ui/builder/child_layout.h"
 #include "ui/controls/animation_tab_layout.h"
 #include "ui/controls/button.h"
+#include "ui/controls/color_palette.h"
 #include "ui/controls/combo.h"
 #include "ui/controls/container.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/fade_button.h"
+#include "ui/controls/gif_anim.h"
+#include "ui/controls/group_box.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list.h"
 #include "ui/controls/list_items.h"
 #include "ui/controls/option.h"
+#include "ui/controls/progress.h"
+#include "ui/controls/ring.h"
+#include "ui/controls/roll_text.h"
 #include "ui/controls/scroll_bar.h"
+#include "ui/controls/slider.h"
 #include "ui/controls/tab_layout.h"
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
@@ -52,6 +61,9 @@ CControlFactory::CControlFactory() {
   Register(L"CComboBoxUI", &MakeControl<CComboBoxUI>);
   Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
+  Register(L"CFlashUI", &MakeControl<CFlashUI>);
+  Register(L"CGifAnimUI", &MakeControl<CGifAnimUI>);
+  Register(L"CGroupBoxUI", &MakeControl<CGroupBoxUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);
   Register(L"CListUI", &MakeControl<CListUI>);
   Register(L"CListHeaderUI", &MakeControl<CListHeaderUI>);
@@ -61,7 +73,9 @@ CControlFactory::CControlFactory() {
   Register(L"CListContainerElementUI", &MakeControl<CListContainerElementUI>);
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
+  Register(L"CProgressUI", &MakeControl<CProgressUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
+  Register(L"CSliderUI", &MakeControl<CSliderUI>);
   Register(L"CTextUI", &MakeControl<CTextUI>);
   Register(L"CWebBrowserUI", &MakeControl<CWebBrowserUI>);
   Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
@@ -70,6 +84,10 @@ CControlFactory::CControlFactory() {
   Register(L"CTabLayoutUI", &MakeControl<CTabLayoutUI>);
   Register(L"CTileLayoutUI", &MakeControl<CTileLayoutUI>);
   Register(L"CVerticalLayoutUI", &MakeControl<CVerticalLayoutUI>);
+  Register(L"CRollTextUI", &MakeControl<CRollTextUI>);
+  Register(L"CColorPaletteUI", &MakeControl<CColorPaletteUI>);
+  Register(L"CFadeButtonUI", &MakeControl<CFadeButtonUI>);
+  Register(L"CRingUI", &MakeControl<CRingUI>);
 }
 
 CControlFactory::~CControlFactory() = default;
