@@ -28,17 +28,18 @@ std::optional<UrlParts> ReadUrlParts(const std::string& url) {
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     return std::nullopt;
   }
-  auto part = [&parsed](CURLUPart which) -> std::optional<std::string> {
+  auto part = [&parsed](CURLUPart which, unsigned flags = 0) -> std::optional<std::string> {
     char* text = nullptr;
-    if (curl_url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return std::nullopt;
+    if (curl_url_get(parsed.get(), which, &text, flags) != CURLUE_OK) return std::nullopt;
     std::string copy = text;
     curl_free(text);
     return copy;
   };
   std::optional<std::string> scheme = part(CURLUPART_SCHEME);
   std::optional<std::string> host = part(CURLUPART_HOST);
+  std::optional<std::string> port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
   if (!scheme || !host) return std::nullopt;
-  return UrlParts{std::move(*scheme), std::move(*host)};
+  return UrlParts{std::move(*scheme), std::move(*host), port.value_or("")};
 }
 
 }  // namespace lumo

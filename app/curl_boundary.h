@@ -35,11 +35,13 @@ size_t AppendToBoundedBody(char* data, size_t size, size_t count, void* body) no
 // count.
 void RefuseAnnouncedBodiesOver(CURL* curl, uint64_t maxBytes);
 
-// An address as libcurl reads it: the scheme in lower case ("https") and the host as
-// written, IPv6 addresses in brackets ("[::1]").
+// An address as libcurl reads it: the scheme in lower case ("https"), the host as
+// written, IPv6 addresses in brackets ("[::1]"), and the port, the scheme's own when the
+// address names none ("443").
 struct UrlParts {
   std::string scheme;
   std::string host;
+  std::string port;
 };
 // Nothing when libcurl cannot read `url` as an absolute address.
 std::optional<UrlParts> ReadUrlParts(const std::string& url);

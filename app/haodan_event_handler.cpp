@@ -1,5 +1,9 @@
 #include "app/haodan_event_handler.h"
 
+#include "app/browser_policy.h"
+#include "ui/base/text_encoding.h"
+#include "ui/platform/shell.h"
+
 namespace lumo {
 
 CHaoDanEventHandler::CHaoDanEventHandler(Nimbo::HWND window)
@@ -23,6 +27,31 @@ Nimbo::HRESULT CHaoDanEventHandler::GetExternal(Nimbo::CWebBrowserUI*,
   external_->AddRef();
   *dispatch = external_;
   return Nimbo::S_OK;
+}
+
+void CHaoDanEventHandler::BeforeNavigate2(Nimbo::CWebBrowserUI*, Nimbo::IDispatch*,
+                                          Nimbo::VARIANT* url, Nimbo::VARIANT* flags,
+                                          Nimbo::VARIANT*, Nimbo::VARIANT*, Nimbo::VARIANT*,
+                                          Nimbo::VARIANT_BOOL* cancel) {
+  if (cancel == nullptr) return;
+  const std::wstring address = AddressIn(url);
+  if (IsPageDocument(address)) return;
+  *cancel = Nimbo::VARIANT_TRUE;
+  const bool clicked =
+      flags != nullptr && flags->vt == Nimbo::VT_I4 && (flags->lVal & Nimbo::navHyperlink) != 0;
+  if (clicked && IsWebAddress(address)) Nimbo::ShellOpenLink(Nimbo::WideToUtf8(address));
+}
+
+void CHaoDanEventHandler::NewWindow3(Nimbo::CWebBrowserUI*, Nimbo::IDispatch**,
+                                     Nimbo::VARIANT_BOOL* cancel, Nimbo::DWORD flags, Nimbo::BSTR,
+                                     Nimbo::BSTR url) {
+  if (cancel == nullptr) return;
+  *cancel = Nimbo::VARIANT_TRUE;
+  const std::wstring address =
+      url != nullptr ? std::wstring(url, Nimbo::SysStringLen(url)) : std::wstring();
+  if ((flags & Nimbo::NWMF_USERINITIATED) != 0 && IsWebAddress(address)) {
+    Nimbo::ShellOpenLink(Nimbo::WideToUtf8(address));
+  }
 }
 
 }  // namespace lumo

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/app_messages.h"
+#include "app/browser_policy.h"
 #include "app/page_scripts.h"
 #include "app/share_report.h"
 #include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/module_file.h"
+#include "ui/platform/shell.h"
 #include "ui/platform/window_api.h"
 
 namespace lumo {
@@ -21,13 +23,16 @@ constexpr Nimbo::DWORD kModulePathCapacity = 4096;
 
 CMainWnd::CMainWnd(const Settings& settings)
     : appKey_(settings.catalogueAppKey),
+      pagePolicy_(PageContentSecurityPolicy(settings.catalogueUrl)),
       statsUrl_(Nimbo::Utf8ToWide(settings.statsUrl)),
-      supportQq_(settings.supportQq) {}
+      supportQq_(settings.supportQq),
+      statsHandler_(settings.statsUrl) {}
 
 CMainWnd::~CMainWnd() {
-  // The control tree outlives this object's members; without its native browser the
-  // control reports nothing more to the handler.
+  // The control tree outlives this object's members; without their native browsers the
+  // controls report nothing more to the handlers.
   if (browser_ != nullptr) browser_->ReleaseHostedControl();
+  if (statsBrowser_ != nullptr) statsBrowser_->ReleaseHostedControl();
 }
 
 const Nimbo::UIChar* CMainWnd::WindowClassName() const {
@@ -59,14 +64,17 @@ Nimbo::CWebBrowserUI* CMainWnd::BrowserNamed(const Nimbo::UIChar* name) {
 
 void CMainWnd::AfterSkinLoaded() {
   ShowSupportContact();
-  if (Nimbo::CWebBrowserUI* stats = BrowserNamed(L"umeng_browser")) {
-    if (!statsUrl_.empty()) stats->Navigate2(statsUrl_.c_str());
+  statsBrowser_ = BrowserNamed(L"umeng_browser");
+  if (statsBrowser_ != nullptr) {
+    statsBrowser_->InstallEventHandler(&statsHandler_);
+    if (!statsUrl_.empty()) statsBrowser_->Navigate2(statsUrl_.c_str());
   }
   browser_ = BrowserNamed(L"lumo_browser");
   if (browser_ == nullptr) return;
   pageHandler_ = std::make_unique<CHaoDanEventHandler>(window_);
   browser_->InstallEventHandler(pageHandler_.get());
   browser_->SetDocumentStartScript(AppKeyScript(appKey_).c_str());
+  browser_->SetContentSecurityPolicy(pagePolicy_.c_str());
   browser_->Navigate2(PageAddress().c_str());
 }
 
@@ -123,10 +131,8 @@ void CMainWnd::HandleClick(Nimbo::UINotify& notify) {
   } else if (name == L"restorebtn") {
     SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_RESTORE, 0);
   } else if (name == L"qq_btn") {
-    Nimbo::CWebBrowserUI* hidden = BrowserNamed(L"umeng_browser");
     const std::wstring link = SupportChatLink(supportQq_);
-    // The browser hands the tencent: link to the desktop's handler of that scheme.
-    if (hidden != nullptr && !link.empty()) hidden->Navigate2(link.c_str());
+    if (!link.empty()) Nimbo::ShellOpenLink(Nimbo::WideToUtf8(link));
   } else if (name == L"btn.search") {
     Search();
   }

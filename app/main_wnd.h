@@ -10,6 +10,7 @@
 
 #include "app/haodan_event_handler.h"
 #include "app/settings.h"
+#include "app/stats_event_handler.h"
 #include "ui/browser/web_browser.h"
 #include "ui/browser/web_browser_event_handler.h"
 #include "ui/window/window_impl_base.h"
@@ -32,11 +33,12 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
 
   // ---- WindowImplBase ------------------------------------------------------------------
 
-  // Installs the page's handler and loads the page, the statistics page and the support
-  // button's texts (the skin is static; these are settings).
+  // Installs the browsers' handlers and loads the page (with its content-security policy),
+  // the statistics page and the support button's texts (the skin is static; these are
+  // settings).
   void AfterSkinLoaded() override;
-  // The window buttons (closing through SC_CLOSE), the support button and the search
-  // button.
+  // The window buttons (closing through SC_CLOSE), the support button (its chat link
+  // straight to the desktop's handler) and the search button.
   void HandleClick(Nimbo::UINotify& notify) override;
   // "XML_MAIN", main.xml's id in the skin's index.
   Nimbo::CUIString SkinFile() override;
@@ -73,10 +75,13 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   void ShowSupportContact();
 
   std::string appKey_;
+  std::wstring pagePolicy_;
   std::wstring statsUrl_;
   std::string supportQq_;
   Nimbo::CWebBrowserUI* browser_ = nullptr;
+  Nimbo::CWebBrowserUI* statsBrowser_ = nullptr;
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
+  CStatsEventHandler statsHandler_;
 };
 
 }  // namespace lumo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_messages.h"
+#include "app/browser_policy.h"
 #include "app/haodan_event_handler.h"
 #include "app/page_scripts.h"
 #include "app/product_actions.h"
@@ -330,9 +331,10 @@ TEST_F(MainWindowTest, WithoutThePageTheWindowStillRunsAndReleasesPostedTexts) {
   Nimbo::PostMessageW(handle_, UM_PAGE_ERROR, 2, 0);
   backend_->DispatchPending();
 
-  // No hidden browser: the support button does nothing.
+  // The support button needs no hidden browser.
   Click(L"qq_btn");
-  EXPECT_TRUE(backend_->OpenedUris().empty());
+  EXPECT_EQ(backend_->OpenedUris(),
+            std::vector<std::string>{"tencent://Message/?Uin=12345678&Menu=yes"});
   Click(L"closebtn");
   EXPECT_TRUE(DropQuit());
 }
@@ -385,17 +387,117 @@ TEST_F(MainWindowTest, CloseEndsTheMessageLoopAndKeepsTheWindow) {
   EXPECT_TRUE(DropQuit());
 }
 
-// --- Support button ---
+// --- The page's doors ---
 
-TEST_F(MainWindowTest, SupportButtonOpensTheChatThroughTheHiddenBrowser) {
+TEST_F(MainWindowTest, StatisticsBrowserStaysOnItsOwnOriginAndOpensNothing) {
   Open();
-  Click(L"qq_btn");
   Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
   ASSERT_NE(stats, nullptr);
-  // The hidden browser does not load the link: the desktop's chat client gets it.
-  const std::vector<std::string> opened = backend_->OpenedUris();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "tencent://Message/?Uin=12345678&Menu=yes");
+  EXPECT_TRUE(stats->FinishNavigation());
+  // Whatever the statistics page asks for, clicked or not, nothing reaches the desktop's
+  // handlers and nothing else loads.
+  for (const wchar_t* url :
+       {L"smb://host/share", L"tencent://Message/?Uin=1", L"file:///etc/passwd",
+        L"http://127.0.0.1:2/stats", L"https://127.0.0.1:1/stats", L"http://evil.example/",
+        L"data:text/html,x", L"res://x/lumo.html"}) {
+    stats->NavigateByScript(url);
+    EXPECT_FALSE(stats->FinishNavigation()) << Nimbo::WideToUtf8(url);
+    stats->FollowLink(url);
+    EXPECT_FALSE(stats->FinishNavigation()) << Nimbo::WideToUtf8(url);
+    stats->RequestNewWindow(url, false);
+    stats->RequestNewWindow(url, true);
+  }
+  stats->RequestNewWindow(L"http://127.0.0.1:1/stats/next", true);
+  EXPECT_TRUE(backend_->OpenedUris().empty());
+  // Its own origin still loads.
+  stats->NavigateByScript(L"http://127.0.0.1:1/stats/next?x=1");
+  EXPECT_TRUE(stats->FinishNavigation());
+}
+
+TEST_F(MainWindowTest, ProductBrowserNeverLeavesItsOwnPage) {
+  Open();
+  Nimbo::ScriptedBrowser* page = StandIn(L"lumo_browser");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->FinishNavigation());
+  // A clicked web link goes to the desktop's browser, the page stays.
+  page->FollowLink(L"https://shop.example/item?id=1");
+  EXPECT_FALSE(page->FinishNavigation());
+  page->RequestNewWindow(L"http://shop.example/window", true);
+  EXPECT_EQ(backend_->OpenedUris(), (std::vector<std::string>{"https://shop.example/item?id=1",
+                                                              "http://shop.example/window"}));
+  // Anything else, or anything the page does on its own, goes nowhere.
+  for (const wchar_t* url :
+       {L"https://shop.example/by-script", L"data:text/html,<p>x</p>", L"about:blank",
+        L"file:///etc/passwd", L"tencent://Message/?Uin=1", L"javascript:alert(1)"}) {
+    page->FollowLink(url);
+    EXPECT_FALSE(page->FinishNavigation()) << Nimbo::WideToUtf8(url);
+    page->NavigateByScript(url);
+    EXPECT_FALSE(page->FinishNavigation()) << Nimbo::WideToUtf8(url);
+    page->RequestNewWindow(url, false);
+  }
+  page->RequestNewWindow(L"tencent://Message/?Uin=1", true);
+  EXPECT_EQ(backend_->OpenedUris().size(), 3u);  // the by-script address clicked
+  EXPECT_EQ(backend_->OpenedUris().back(), "https://shop.example/by-script");
+  // Its own resources still load.
+  page->NavigateByScript(CMainWnd::PageAddress() + L"#top");
+  EXPECT_TRUE(page->FinishNavigation());
+}
+
+TEST_F(MainWindowTest, PagePolicyAdmitsPicturesFromTheCatalogueHostOnly) {
+  Settings settings = TestSettings();
+  settings.catalogueUrl = "https://API.Catalogue.example/v1/";
+  Open(settings);
+  Nimbo::ScriptedBrowser* page = StandIn(L"lumo_browser");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ContentSecurityPolicy(), PageContentSecurityPolicy(settings.catalogueUrl));
+  EXPECT_NE(page->ContentSecurityPolicy().find(L"img-src res: https://api.catalogue.example:443;"),
+            std::wstring::npos);
+}
+
+TEST(PageContentSecurityPolicy, NamesTheCatalogueOriginAndNothingElse) {
+  struct Case {
+    std::string catalogueUrl;
+    std::wstring pictures;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8765/api/v1/", L"img-src res: http://127.0.0.1:8765;"},
+      {"https://api.example/", L"img-src res: https://api.example:443;"},
+      {"http://[::1]/x", L"img-src res: http://[::1]:80;"},
+      {"ftp://files.example/", L"img-src res:;"},
+      {"not a url", L"img-src res:;"},
+      {"http://a.example; script-src *", L"img-src res:;"},
+  };
+  for (const Case& c : cases) {
+    const std::wstring policy = PageContentSecurityPolicy(c.catalogueUrl);
+    EXPECT_NE(policy.find(c.pictures), std::wstring::npos) << c.catalogueUrl;
+    for (const wchar_t* part : {L"default-src 'none'", L"frame-src 'none'", L"connect-src res:;"}) {
+      EXPECT_NE(policy.find(part), std::wstring::npos) << c.catalogueUrl;
+    }
+    EXPECT_EQ(policy.find(L"data:"), std::wstring::npos) << c.catalogueUrl;
+  }
+}
+
+TEST(WebOrigin, ComparesSchemeHostAndPort) {
+  EXPECT_EQ(WebOrigin("http://127.0.0.1:1/stats"), WebOrigin("HTTP://127.0.0.1:1/other?x#y"));
+  EXPECT_EQ(WebOrigin("https://Host.example/a"), WebOrigin("https://host.example:443/b"));
+  EXPECT_NE(WebOrigin("http://127.0.0.1:1/"), WebOrigin("http://127.0.0.1:2/"));
+  EXPECT_NE(WebOrigin("http://host/"), WebOrigin("https://host/"));
+  for (const char* url : {"", "tencent://Message/?Uin=1", "file:///etc", "data:text/html,x"}) {
+    EXPECT_EQ(WebOrigin(url), "") << url;
+  }
+}
+
+// --- Support button ---
+
+TEST_F(MainWindowTest, SupportButtonOpensTheChatWithTheDesktopsHandler) {
+  Open();
+  Click(L"qq_btn");
+  // Straight to the desktop's chat client; the hidden browser loads nothing for it.
+  EXPECT_EQ(backend_->OpenedUris(),
+            std::vector<std::string>{"tencent://Message/?Uin=12345678&Menu=yes"});
+  Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/stats"});
 }
 
 TEST_F(MainWindowTest, SupportLinkNeedsANumber) {

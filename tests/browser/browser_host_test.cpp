@@ -314,8 +314,9 @@ TEST_F(BrowserHostTest, EveryBrowserEventReachesTheHandler) {
          EXPECT_TRUE(page->RequestContextMenu({5, 6}));
        },
        {L"ShowContextMenu 5,6"}},
-      {[&] { page->RequestNewWindow(L"http://host/mine"); }, {L"NewWindow3 http://host/mine"}},
-      {[&] { page->RequestNewWindow(L"http://host/w"); }, {L"NewWindow3 http://host/w"}},
+      {[&] { page->RequestNewWindow(L"http://host/mine", true); },
+       {L"NewWindow3 http://host/mine"}},
+      {[&] { page->RequestNewWindow(L"http://host/w", true); }, {L"NewWindow3 http://host/w"}},
       {[&] { EXPECT_TRUE(page->RequestDownload(L"http://host/f.zip")); },
        {L"Download http://host/f.zip"}},
       {[&] { EXPECT_EQ(page->CallExternal(L"Echo", L"abc", true), L""); }, {L"GetExternal"}},
@@ -368,9 +369,30 @@ TEST_F(BrowserHostTest, WithoutAHandlerTheBrowserKeepsItsOwnBehaviour) {
   page->FollowLink(L"http://host/b");
   EXPECT_FALSE(page->FailNavigation());  // the error page
   EXPECT_TRUE(page->RequestDownload(L"http://host/f.zip"));
-  page->RequestNewWindow(L"http://host/w");
+  page->RequestNewWindow(L"http://host/w", true);
   EXPECT_EQ(backend_->OpenedUris(), std::vector<std::string>{"http://host/w"});
   EXPECT_EQ(page->CallExternal(L"Echo", L"abc", true), L"");
+}
+
+TEST_F(BrowserHostTest, HandlerHearsWhetherTheUserAskedAndDecidesWhatIsLaunched) {
+  CWebBrowserUI* browser = nullptr;
+  ScriptedBrowser* page = Browser(browser);
+  ASSERT_NE(page, nullptr);
+  browser->Navigate2(L"http://host/a");  // the host's own: no gesture
+  page->NavigateByScript(L"nimbo-test:script");
+  page->FollowLink(L"nimbo-test:clicked");
+  page->FollowLink(L"nimbo-test:blocked");  // the handler cancels it: nothing launched
+  page->RequestNewWindow(L"http://host/popup", false);
+  page->RequestNewWindow(L"nimbo-test:window", true);
+  EXPECT_EQ(handler_.calls,
+            (std::vector<std::wstring>{
+                L"BeforeNavigate2 http://host/a", L"BeforeNavigate2 nimbo-test:script",
+                L"BeforeNavigate2 nimbo-test:clicked", L"BeforeNavigate2 nimbo-test:blocked",
+                L"NewWindow3 http://host/popup", L"NewWindow3 nimbo-test:window"}));
+  EXPECT_EQ(handler_.navigateFlags, (std::vector<LONG>{0, 0, navHyperlink, navHyperlink}));
+  EXPECT_EQ(handler_.windowFlags, (std::vector<DWORD>{0, NWMF_USERINITIATED}));
+  EXPECT_EQ(backend_->OpenedUris(),
+            (std::vector<std::string>{"nimbo-test:clicked", "nimbo-test:window"}));
 }
 
 TEST_F(BrowserHostTest, ExternalCallsReachTheHandlersObjectByNameAndId) {

@@ -21,9 +21,10 @@ class RecordingHandler : public CWebBrowserEventHandler {
                : std::wstring(L"?");
   }
 
-  void BeforeNavigate2(CWebBrowserUI* browser, IDispatch*, VARIANT* url, VARIANT*, VARIANT*,
+  void BeforeNavigate2(CWebBrowserUI* browser, IDispatch*, VARIANT* url, VARIANT* flags, VARIANT*,
                        VARIANT*, VARIANT*, VARIANT_BOOL* cancel) override {
     Record(browser, L"BeforeNavigate2 " + Text(url));
+    navigateFlags.push_back(flags->lVal);
     if (Text(url).find(L"blocked") != std::wstring::npos) *cancel = VARIANT_TRUE;
   }
   void NavigateError(CWebBrowserUI* browser, IDispatch*, VARIANT* url, VARIANT*,
@@ -36,9 +37,10 @@ class RecordingHandler : public CWebBrowserEventHandler {
     Record(browser, L"NavigateComplete2 " + Text(url));
     if (destroyOn == L"NavigateComplete2") DestroyWindow(windowToDestroy);
   }
-  void NewWindow3(CWebBrowserUI* browser, IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR,
+  void NewWindow3(CWebBrowserUI* browser, IDispatch**, VARIANT_BOOL* cancel, DWORD flags, BSTR,
                   BSTR url) override {
     Record(browser, L"NewWindow3 " + std::wstring(url));
+    windowFlags.push_back(flags);
     *cancel = std::wstring(url).find(L"mine") != std::wstring::npos ? VARIANT_TRUE : VARIANT_FALSE;
   }
   void TitleChange(CWebBrowserUI* browser, BSTR title) override {
@@ -77,6 +79,8 @@ class RecordingHandler : public CWebBrowserEventHandler {
   HRESULT downloadAnswer = S_OK;
   bool cancelErrors = false;
   LONG failedStatus = 0;
+  std::vector<LONG> navigateFlags;  // BeforeNavigate2's, in order
+  std::vector<DWORD> windowFlags;   // NewWindow3's, in order
   IDispatch* external = nullptr;
   HRESULT externalAnswer = S_OK;
   std::wstring destroyOn;

@@ -1,5 +1,6 @@
 // The browser interface on the headless backend: the stand-in browser, the rules every
 // browser shares (scheme hand-off, res: addresses, external calls) and the module path.
+#include <functional>
 #include <string>
 
 #include "tests/platform/headless_fixture.h"
@@ -9,11 +10,18 @@
 namespace Nimbo::testing {
 namespace {
 
+// Options whose document-start script defines `marker`.
+NativeBrowserOptions MarkerScript() {
+  NativeBrowserOptions options;
+  options.documentStartScript = L"var marker = 1;";
+  return options;
+}
+
 // Records the callbacks; may destroy the browser from inside one.
 class RecordingClient : public NativeBrowserClient {
  public:
-  bool OnBeforeNavigate(std::wstring_view url) override {
-    events.push_back(L"before " + std::wstring(url));
+  bool OnBeforeNavigate(std::wstring_view url, bool userGesture) override {
+    events.push_back((userGesture ? L"click " : L"before ") + std::wstring(url));
     return url.find(L"blocked") == std::wstring_view::npos;
   }
   void OnNavigateComplete(std::wstring_view url) override {
@@ -31,7 +39,7 @@ class RecordingClient : public NativeBrowserClient {
     events.push_back(L"title " + std::wstring(title));
   }
   bool OnContextMenu(POINT) override { return true; }
-  bool OnNewWindow(std::wstring_view url) override {
+  bool OnNewWindow(std::wstring_view url, bool) override {
     return url.find(L"mine") != std::wstring_view::npos;
   }
   bool OnDownload(std::wstring_view url) override {
@@ -53,7 +61,7 @@ class NativeBrowserTest : public HeadlessTest {
     HeadlessTest::SetUp();
     parent_ = Create({0, 0, 400, 300});
     child_ = Create({10, 10, 210, 110}, WS_CHILD | WS_VISIBLE, 0, parent_);
-    client_.browser = CreateNativeBrowser(child_, client_, {L"var marker = 1;"});
+    client_.browser = CreateNativeBrowser(child_, client_, MarkerScript());
     ASSERT_NE(client_.browser, nullptr);
     scripted_ = ScriptedBrowser::In(child_);
     ASSERT_NE(scripted_, nullptr);
@@ -90,14 +98,49 @@ TEST_F(NativeBrowserTest, CancelledNavigationNeverCompletes) {
   EXPECT_EQ(client_.events, std::vector<std::wstring>{L"before http://host/blocked"});
 }
 
-TEST_F(NativeBrowserTest, OtherSchemesAndUnclaimedWindowsGoToTheLinkOpener) {
-  client_.browser->Navigate(L"tencent://message/?uin=1");
-  scripted_->RequestNewWindow(L"https://shop.example/item");
-  scripted_->RequestNewWindow(L"https://shop.example/mine");
-  scripted_->FinishNavigation();
-  EXPECT_TRUE(client_.events.empty());
-  EXPECT_EQ(backend_->OpenedUris(),
-            (std::vector<std::string>{"tencent://message/?uin=1", "https://shop.example/item"}));
+// Nothing a page does on its own reaches the desktop's handlers; the user's click does,
+// for launchable schemes the client lets through.
+TEST_F(NativeBrowserTest, OnlyTheUsersClickLaunchesAndOnlyLaunchableSchemes) {
+  struct Case {
+    std::function<void()> action;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {[&] { client_.browser->Navigate(L"tencent://message/?uin=1"); }, {}},
+      {[&] { scripted_->NavigateByScript(L"smb://host/share"); }, {}},
+      {[&] { scripted_->FollowLink(L"tencent://message/?uin=1"); }, {"tencent://message/?uin=1"}},
+      {[&] { scripted_->FollowLink(L"tencent://blocked"); }, {}},  // the client cancels it
+      {[&] { scripted_->FollowLink(L"file:///etc/passwd"); }, {}},
+      {[&] { scripted_->FollowLink(L"JavaScript:alert(1)"); }, {}},
+      {[&] { scripted_->FollowLink(L"view-source:http://host/"); }, {}},
+      {[&] { scripted_->FollowLink(L"no scheme at all"); }, {}},
+      {[&] { scripted_->RequestNewWindow(L"https://shop.example/item", false); }, {}},
+      {[&] { scripted_->RequestNewWindow(L"https://shop.example/item", true); },
+       {"https://shop.example/item"}},
+      {[&] { scripted_->RequestNewWindow(L"https://shop.example/mine", true); }, {}},
+      {[&] { scripted_->RequestNewWindow(L"res://app/lumo.html", true); }, {}},
+      {[&] { scripted_->RequestNewWindow(L"data:text/html,x", true); }, {}},
+      {[&] { scripted_->RequestNewWindow(L"mailto:a@example.com", true); },
+       {"mailto:a@example.com"}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const size_t before = backend_->OpenedUris().size();
+    cases[i].action();
+    // Addresses the browser does not load never become its navigation.
+    EXPECT_FALSE(scripted_->FinishNavigation()) << i;
+    const std::vector<std::string> opened = backend_->OpenedUris();
+    EXPECT_EQ(std::vector<std::string>(opened.begin() + before, opened.end()), cases[i].opened)
+        << i;
+  }
+}
+
+TEST_F(NativeBrowserTest, TheClientHearsEveryNavigationAndWhetherTheUserAskedForIt) {
+  client_.browser->Navigate(L"http://host/a");
+  scripted_->NavigateByScript(L"tencent://x");
+  scripted_->FollowLink(L"http://host/b");
+  EXPECT_EQ(client_.events,
+            (std::vector<std::wstring>{L"before http://host/a", L"before tencent://x",
+                                       L"click http://host/b"}));
 }
 
 TEST_F(NativeBrowserTest, ClientMayDestroyTheBrowserInACallback) {

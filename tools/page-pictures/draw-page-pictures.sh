@@ -54,3 +54,6 @@ mark() {
 }
 mark "$orange" T taobao.png
 mark '#d7000f' M tmall.png
+
+# A transparent pixel: stands in for a product picture not loaded yet.
+convert -size 1x1 xc:none -strip "$out/blank.gif"

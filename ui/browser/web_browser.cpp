@@ -151,6 +151,11 @@ void CWebBrowserUI::SetDocumentStartScript(const UIChar* script) {
   if (browser_ != nullptr) browser_->SetDocumentStartScript(documentStartScript_.Data());
 }
 
+void CWebBrowserUI::SetContentSecurityPolicy(const UIChar* policy) {
+  contentSecurityPolicy_ = policy != nullptr ? policy : L"";
+  if (browser_ != nullptr) browser_->SetContentSecurityPolicy(contentSecurityPolicy_.Data());
+}
+
 void CWebBrowserUI::SetHomePage(const UIChar* url) {
   homePage_ = url != nullptr ? url : L"";
 }
@@ -171,6 +176,7 @@ IUnknown* CWebBrowserUI::CreateHostedObject(HWND host) {
   if (clsid_ != CLSID_WebBrowser) return CActiveXUI::CreateHostedObject(host);
   NativeBrowserOptions options;
   options.documentStartScript = documentStartScript_.Data();
+  options.contentSecurityPolicy = contentSecurityPolicy_.Data();
   browser_ = CreateNativeBrowser(host, *this, options);
   if (browser_ == nullptr) return nullptr;
   return new HostedBrowser;
@@ -183,11 +189,12 @@ void CWebBrowserUI::AskHostInfo() {
   handler_->GetHostInfo(this, &info);
 }
 
-bool CWebBrowserUI::OnBeforeNavigate(std::wstring_view url) {
+bool CWebBrowserUI::OnBeforeNavigate(std::wstring_view url, bool userGesture) {
   if (handler_ == nullptr) return true;
   TextVariant address(url);
   VARIANT flags;
   flags.vt = VT_I4;
+  flags.lVal = userGesture ? navHyperlink : 0;
   VARIANT targetFrame;
   VARIANT postData;
   VARIANT headers;
@@ -234,13 +241,14 @@ bool CWebBrowserUI::OnContextMenu(POINT screen) {
   return handler_->ShowContextMenu(this, CONTEXT_MENU_DEFAULT, &screen, nullptr, nullptr) == S_OK;
 }
 
-bool CWebBrowserUI::OnNewWindow(std::wstring_view url) {
+bool CWebBrowserUI::OnNewWindow(std::wstring_view url, bool userGesture) {
   if (handler_ == nullptr) return false;
   IDispatch* newWindow = nullptr;
   VARIANT_BOOL cancel = VARIANT_FALSE;
   ScopedBstr context(L"");
   ScopedBstr address(url);
-  handler_->NewWindow3(this, &newWindow, &cancel, 0, context.get(), address.get());
+  handler_->NewWindow3(this, &newWindow, &cancel, userGesture ? NWMF_USERINITIATED : 0,
+                       context.get(), address.get());
   // No browser here can take a window of the handler's making.
   if (newWindow != nullptr) newWindow->Release();
   return cancel != VARIANT_FALSE;

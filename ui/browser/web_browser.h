@@ -60,6 +60,9 @@ class CWebBrowserUI : public CActiveXUI, public ITranslateAccelerator, private N
   // The script every later document runs first, before its own (window.external exists
   // by then). Applies to navigations after the call; kept across re-creation.
   void SetDocumentStartScript(const UIChar* script);
+  // The content-security policy of the host's own (res:) documents; empty for none.
+  // Applies to navigations after the call; kept across re-creation.
+  void SetContentSecurityPolicy(const UIChar* policy);
   const CUIString& GetHomePage() const { return homePage_; }
   void SetHomePage(const UIChar* url);
   bool IsAutoNavigate() const { return autoNavigate_; }
@@ -80,13 +83,13 @@ class CWebBrowserUI : public CActiveXUI, public ITranslateAccelerator, private N
  private:
   // ---- NativeBrowserClient --------------------------------------------------------------
 
-  bool OnBeforeNavigate(std::wstring_view url) override;
+  bool OnBeforeNavigate(std::wstring_view url, bool userGesture) override;
   void OnNavigateComplete(std::wstring_view url) override;
   void OnDocumentComplete(std::wstring_view url) override;
   bool OnNavigateError(std::wstring_view url) override;
   void OnTitleChanged(std::wstring_view title) override;
   bool OnContextMenu(POINT screen) override;
-  bool OnNewWindow(std::wstring_view url) override;
+  bool OnNewWindow(std::wstring_view url, bool userGesture) override;
   bool OnDownload(std::wstring_view url) override;
   std::wstring OnExternalCall(const ExternalCall& call) override;
 
@@ -97,6 +100,7 @@ class CWebBrowserUI : public CActiveXUI, public ITranslateAccelerator, private N
   CUIString homePage_;
   bool autoNavigate_ = false;
   CUIString documentStartScript_;
+  CUIString contentSecurityPolicy_;
   CWebBrowserEventHandler* handler_ = nullptr;
   CPaintManagerUI* translatorManager_ = nullptr;
   // Expires with the control: hooks check it before touching the control again.

@@ -8,8 +8,8 @@
 // NavigateError (load failed), TitleChange (the title changed), ShowContextMenu (the
 // view's context menu), Download (a download started), GetHostInfo and GetExternal
 // (when the view is made and for each document). The view keeps its own progress,
-// command state, UI, accelerators, drops and addresses, so the other hooks are never
-// raised on this platform; each says so below. They stay for handlers written against
+// command state, UI, accelerators and addresses, and takes no drops, so the other hooks
+// are never raised on this platform; each says so below. They stay for handlers written against
 // the whole set.
 #pragma once
 
@@ -35,6 +35,11 @@ inline constexpr DWORD DOCHOSTUIFLAG_NO3DOUTERBORDER = 0x00200000;
 // ShowContextMenu's menu id for the page's ordinary menu.
 inline constexpr DWORD CONTEXT_MENU_DEFAULT = 0;
 
+// BeforeNavigate2's flags (VT_I4): the navigation follows the user's click or key press.
+inline constexpr LONG navHyperlink = 0x40;
+// NewWindow3's flags: the user asked for the window.
+inline constexpr DWORD NWMF_USERINITIATED = 0x2;
+
 class CWebBrowserEventHandler {
  public:
   CWebBrowserEventHandler() = default;
@@ -42,11 +47,13 @@ class CWebBrowserEventHandler {
 
   // ---- Navigation events ---------------------------------------------------------------
   // `frame` is null: no frame objects exist here. Completion and errors are the main
-  // frame's; BeforeNavigate2 sees every navigation the view asks about. URLs are VT_BSTR
-  // variants; other schemes than http(s), res, about and data go to the desktop's link
-  // opener without reaching the handler.
+  // frame's; BeforeNavigate2 sees every navigation the view asks about, frames' too. URLs
+  // are VT_BSTR variants. Addresses of other schemes than http(s), res, about and data are
+  // never loaded: one the handler lets through goes to the desktop's link opener only
+  // when the user's click led to it.
 
-  // Setting *cancel to VARIANT_TRUE stops the navigation.
+  // Setting *cancel to VARIANT_TRUE stops the navigation. `flags` is VT_I4: navHyperlink
+  // when the navigation follows the user's click or key press, else 0.
   virtual void BeforeNavigate2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url,
                                VARIANT* flags, VARIANT* targetFrame, VARIANT* postData,
                                VARIANT* headers, VARIANT_BOOL* cancel);
@@ -58,9 +65,10 @@ class CWebBrowserEventHandler {
   virtual void NavigateComplete2(CWebBrowserUI* browser, IDispatch* frame, VARIANT* url);
   // Never raised on this platform.
   virtual void ProgressChange(CWebBrowserUI* browser, LONG progress, LONG progressMax);
-  // The page asked for a new window. Setting *cancel to VARIANT_TRUE opens nothing;
-  // otherwise the desktop's link opener gets `url`. A dispatch stored in *newWindow is
-  // released unused.
+  // The page asked for a new window; `flags` has NWMF_USERINITIATED when the user asked
+  // for it. Setting *cancel to VARIANT_TRUE opens nothing; otherwise the desktop's link
+  // opener gets a web or launchable `url`, and only when the user asked. A dispatch stored
+  // in *newWindow is released unused.
   virtual void NewWindow3(CWebBrowserUI* browser, IDispatch** newWindow, VARIANT_BOOL* cancel,
                           DWORD flags, BSTR urlContext, BSTR url);
   // Never raised on this platform.

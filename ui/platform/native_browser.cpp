@@ -1,6 +1,7 @@
 #include "ui/platform/native_browser.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "ui/base/module_resources.h"
 #include "ui/base/text_case.h"
@@ -50,6 +51,11 @@ std::string PercentDecode(std::string_view text) {
   return decoded;
 }
 
+bool HasAnyScheme(std::wstring_view url, std::initializer_list<const wchar_t*> schemes) {
+  return std::any_of(schemes.begin(), schemes.end(),
+                     [&](const wchar_t* scheme) { return StartsWithIgnoringCase(url, scheme); });
+}
+
 }  // namespace
 
 std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
@@ -59,22 +65,37 @@ std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClie
 }
 
 bool IsBrowserScheme(std::wstring_view url) {
-  for (const wchar_t* scheme : {L"http:", L"https:", L"res:", L"about:", L"data:"}) {
-    if (StartsWithIgnoringCase(url, scheme)) return true;
-  }
+  return HasAnyScheme(url, {L"http:", L"https:", L"res:", L"about:", L"data:"});
+}
+
+bool IsLaunchableScheme(std::wstring_view url) {
+  const size_t colon = url.find(L':');
+  if (colon == 0 || colon == std::wstring_view::npos) return false;
+  const bool schemeShaped = std::all_of(url.begin(), url.begin() + colon, [](wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+           c == L'+' || c == L'-' || c == L'.';
+  });
+  if (!schemeShaped || IsBrowserScheme(url)) return false;
+  // Local files, script and views of other documents stay inside the program.
+  return !HasAnyScheme(
+      url, {L"file:", L"javascript:", L"vbscript:", L"blob:", L"filesystem:", L"view-source:"});
+}
+
+bool AllowNavigation(NativeBrowserClient& client, std::wstring_view url, bool userGesture) {
+  // The client may destroy the browser here: only the copy of the address is used after.
+  const std::wstring address(url);
+  if (!client.OnBeforeNavigate(address, userGesture)) return false;
+  if (IsBrowserScheme(address)) return true;
+  if (userGesture && IsLaunchableScheme(address)) ShellOpenLink(WideToUtf8(address));
   return false;
 }
 
-bool AllowNavigation(NativeBrowserClient& client, std::wstring_view url) {
-  if (!IsBrowserScheme(url)) {
-    ShellOpenLink(WideToUtf8(url));
-    return false;
+void HandleNewWindow(NativeBrowserClient& client, std::wstring_view url, bool userGesture) {
+  const std::wstring address(url);
+  if (client.OnNewWindow(address, userGesture) || !userGesture) return;
+  if (HasAnyScheme(address, {L"http:", L"https:"}) || IsLaunchableScheme(address)) {
+    ShellOpenLink(WideToUtf8(address));
   }
-  return client.OnBeforeNavigate(url);
-}
-
-void HandleNewWindow(NativeBrowserClient& client, std::wstring_view url) {
-  if (!client.OnNewWindow(url)) ShellOpenLink(WideToUtf8(url));
 }
 
 BrowserResource FindBrowserResource(std::wstring_view url) {

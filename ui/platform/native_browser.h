@@ -25,8 +25,10 @@ struct ExternalCall {
 class NativeBrowserClient {
  public:
   virtual ~NativeBrowserClient() = default;
-  // A main-frame navigation to a web address is about to start; false cancels it.
-  virtual bool OnBeforeNavigate(std::wstring_view url) = 0;
+  // A navigation is about to start, to any address; false cancels it. `userGesture` when
+  // it follows the user's click or key press. The view may not say which frame navigates
+  // (WebKit does not): frames of the page ask here too.
+  virtual bool OnBeforeNavigate(std::wstring_view url, bool userGesture) = 0;
   // The main frame committed to `url`: its new document is arriving.
   virtual void OnNavigateComplete(std::wstring_view url) = 0;
   // The main frame's document and its resources finished loading.
@@ -36,8 +38,9 @@ class NativeBrowserClient {
   virtual void OnTitleChanged(std::wstring_view title) = 0;
   // The user asked for the context menu at `screen`; true shows none.
   virtual bool OnContextMenu(POINT screen) = 0;
-  // The page asked for a new window; false hands the address to the link opener.
-  virtual bool OnNewWindow(std::wstring_view url) = 0;
+  // The page asked for a new window; true when the client took it. Otherwise the link
+  // opener gets the address, and only when the user asked for the window.
+  virtual bool OnNewWindow(std::wstring_view url, bool userGesture) = 0;
   // The page started a download of `url`; true when the client took it, and the browser
   // drops its own.
   virtual bool OnDownload(std::wstring_view url) = 0;
@@ -54,11 +57,16 @@ class NativeBrowser {
   virtual void Focus() = 0;
   // Replaces the document-start script for the documents of later navigations.
   virtual void SetDocumentStartScript(std::wstring_view script) = 0;
+  // Replaces the content-security policy of later res: documents (empty: none).
+  virtual void SetContentSecurityPolicy(std::wstring_view policy) = 0;
 };
 
 struct NativeBrowserOptions {
-  // Runs in every page before the page's own scripts, after window.external exists.
+  // Runs in every res: page before the page's own scripts, after window.external exists;
+  // other pages get neither.
   std::wstring documentStartScript;
+  // The Content-Security-Policy header of res: documents; empty for none.
+  std::wstring contentSecurityPolicy;
 };
 
 // Makes a toolkit's web view in the host slot of a child window; null when it cannot.
@@ -73,16 +81,22 @@ std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClie
 
 // --- Rules both browsers share ---
 
-// Whether the browser loads `url` itself (http, https, res, about, data); any other
-// scheme goes to the link opener.
+// Whether the browser loads `url` itself (http, https, res, about, data).
 bool IsBrowserScheme(std::wstring_view url);
 
-// Decides a main-frame navigation: addresses of other schemes are handed to the link
-// opener and cancelled; the rest are the client's to allow.
-bool AllowNavigation(NativeBrowserClient& client, std::wstring_view url);
+// Whether a page may hand `url` to the desktop's link opener: an absolute address of a
+// scheme the browser does not load, and none that names local files or runs script.
+bool IsLaunchableScheme(std::wstring_view url);
 
-// A new window the page asked for: the client's, else the link opener's.
-void HandleNewWindow(NativeBrowserClient& client, std::wstring_view url);
+// Decides a navigation: the client allows or cancels it first. Addresses the browser does
+// not load are always cancelled; the link opener gets one only when the user's gesture
+// led to it and its scheme is launchable. A page's frames and scripts on their own never
+// reach the desktop's handlers.
+bool AllowNavigation(NativeBrowserClient& client, std::wstring_view url, bool userGesture);
+
+// A new window the page asked for: the client's; else, when the user asked for it, the
+// link opener's (web and launchable addresses only). The browser never opens one itself.
+void HandleNewWindow(NativeBrowserClient& client, std::wstring_view url, bool userGesture);
 
 // The module resource of type 23 that a res: address names ("res://<module path>/<name>",
 // any letter case), or empty.

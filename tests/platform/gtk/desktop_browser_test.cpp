@@ -1,9 +1,15 @@
 // The WebKit browser in a child window: a res: page from the module's resources calls
-// window.external synchronously and the title event carries what it got back.
+// window.external synchronously and the title event carries what it got back; what pages,
+// frames and clicks may reach (the bridge, res: files, the desktop's link handler), and
+// the content-security policy of res: documents.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/platform/gtk/link_handler_home.h"
+#include "tests/support/local_peer.h"
+#include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/webkit_browser.h"
 #include "ui/platform/module_file.h"
 #include "ui/platform/native_browser.h"
@@ -11,10 +17,20 @@
 namespace Nimbo::testing {
 namespace {
 
+// Options whose document-start script defines `marker`.
+NativeBrowserOptions MarkerScript() {
+  NativeBrowserOptions options;
+  options.documentStartScript = L"var marker = 1;";
+  return options;
+}
+
+const LinkHandlerHome kLinkHome;
+
 class EchoClient : public NativeBrowserClient {
  public:
-  bool OnBeforeNavigate(std::wstring_view url) override {
+  bool OnBeforeNavigate(std::wstring_view url, bool userGesture) override {
     navigations.emplace_back(url);
+    if (userGesture) clicked.emplace_back(url);
     return true;
   }
   void OnNavigateComplete(std::wstring_view url) override {
@@ -31,13 +47,14 @@ class EchoClient : public NativeBrowserClient {
     if (destroyOnTitle) browser.reset();
   }
   bool OnContextMenu(POINT) override { return true; }
-  bool OnNewWindow(std::wstring_view) override { return true; }
+  bool OnNewWindow(std::wstring_view, bool) override { return false; }
   bool OnDownload(std::wstring_view) override { return true; }
   std::wstring OnExternalCall(const ExternalCall& call) override {
     return call.method + L":" + call.argument + (call.isString ? L":s" : L":n");
   }
 
   std::vector<std::wstring> navigations;
+  std::vector<std::wstring> clicked;  // navigations that followed the user's gesture
   std::vector<std::wstring> completed;
   std::vector<std::wstring> documents;
   std::vector<std::wstring> errors;
@@ -64,17 +81,24 @@ class DesktopBrowserTest : public DesktopTest {
     return client_.browser != nullptr ? window : nullptr;
   }
 
-  std::wstring PageAddress() {
+  std::wstring PageAddress(const std::wstring& name = L"EXTERNAL.html") {
     wchar_t module[1024];
     const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
-    return L"res://" + std::wstring(module, length) + L"/EXTERNAL.html";
+    return L"res://" + std::wstring(module, length) + L"/" + name;
+  }
+  bool WaitForTitle(const std::wstring& title, int timeoutMs = 20000) {
+    return PumpUntil([&] { return !client_.titles.empty() && client_.titles.back() == title; },
+                     timeoutMs);
+  }
+  std::string LastTitle() const {
+    return client_.titles.empty() ? std::string("no title") : WideToUtf8(client_.titles.back());
   }
 
   EchoClient client_;
 };
 
 TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
-  HWND window = HostBrowser(RECT{10, 10, 390, 290}, {L"var marker = 1;"});
+  HWND window = HostBrowser(RECT{10, 10, 390, 290}, MarkerScript());
   ASSERT_NE(window, nullptr);
 
   client_.browser->Navigate(PageAddress());
@@ -90,13 +114,78 @@ TEST_F(DesktopBrowserTest, ResPageCallsTheExternalObjectAndReportsItsTitle) {
 }
 
 TEST_F(DesktopBrowserTest, OnlyResPagesReachTheExternalObject) {
+  HWND window = HostBrowser(RECT{10, 10, 390, 290}, MarkerScript());
+  ASSERT_NE(window, nullptr);
+  // Neither the bridge nor the host's script (it carries the app key) is in a web page.
+  client_.browser->Navigate(
+      L"data:text/html,<script>var got; try { got = window.external.Echo('x'); } "
+      L"catch (e) { got = 'none'; } document.title = 'got:' + got + ':' + typeof marker;"
+      L"</script>");
+  EXPECT_TRUE(WaitForTitle(L"got:none:undefined")) << LastTitle();
+}
+
+TEST_F(DesktopBrowserTest, FramesOfOtherOriginsReachNeitherTheBridgeNorResFiles) {
   HWND window = HostBrowser(RECT{10, 10, 390, 290});
   ASSERT_NE(window, nullptr);
-  client_.browser->Navigate(
-      L"data:text/html,<script>document.title='got:'+window.external.Echo('x')</script>");
-  EXPECT_TRUE(PumpUntil([&] { return !client_.titles.empty(); }, 20000));
-  ASSERT_FALSE(client_.titles.empty());
-  EXPECT_EQ(client_.titles.back(), L"got:");
+  client_.browser->Navigate(PageAddress(L"FRAMES.html"));
+  EXPECT_TRUE(WaitForTitle(L"frame:refused:refused")) << LastTitle();
+}
+
+// Nothing a page does on its own (frames, script, popups, a scripted click) reaches the
+// desktop's handler; the user's click does.
+TEST_F(DesktopBrowserTest, OnlyTheUsersClickReachesTheDesktopsHandler) {
+  kLinkHome.Forget();
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
+  ASSERT_NE(window, nullptr);
+  client_.browser->Navigate(PageAddress(L"DOORS.html"));
+  ASSERT_TRUE(WaitForTitle(L"ready")) << LastTitle();
+  EXPECT_TRUE(client_.clicked.empty());
+
+  ASSERT_EQ(Run({"xdotool", "mousemove", "300", "250", "click", "1"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !kLinkHome.Opened().empty(); }, 20000));
+  EXPECT_EQ(kLinkHome.Opened(), std::vector<std::string>{"nimbo-test:clicked"});
+  EXPECT_EQ(client_.clicked, std::vector<std::wstring>{L"nimbo-test:clicked"});
+  // The page's own attempts were asked about, and refused.
+  for (const wchar_t* url : {L"nimbo-test:frame-1", L"nimbo-test:frame-2", L"nimbo-test:script"}) {
+    EXPECT_NE(std::find(client_.navigations.begin(), client_.navigations.end(), url),
+              client_.navigations.end())
+        << WideToUtf8(url);
+  }
+}
+
+TEST_F(DesktopBrowserTest, ResDocumentsKeepToTheirContentSecurityPolicy) {
+  lumo::testing::LocalPeer peer;
+  peer.Routes().Get("/picture.gif", [](const httplib::Request&, httplib::Response& answer) {
+    // A transparent pixel.
+    static const unsigned char kPixel[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    answer.set_content(std::string(reinterpret_cast<const char*>(kPixel), sizeof kPixel),
+                       "image/gif");
+  });
+  peer.Start();
+  const std::wstring page =
+      PageAddress(L"PICTURES.html") + L"#" + Utf8ToWide(peer.Url("/picture.gif"));
+  struct Case {
+    std::wstring policy;
+    std::wstring title;
+  };
+  const Case cases[] = {
+      {L"", L"loaded"},
+      {L"default-src 'none'; script-src 'unsafe-inline'; img-src res:", L"blocked"},
+      {L"default-src 'none'; script-src 'unsafe-inline'; img-src res: " + Utf8ToWide(peer.Url("")),
+       L"loaded"},
+  };
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
+  ASSERT_NE(window, nullptr);
+  for (const Case& c : cases) {
+    client_.titles.clear();
+    client_.browser->SetContentSecurityPolicy(c.policy);
+    client_.browser->Navigate(L"about:blank");
+    client_.browser->Navigate(page);
+    EXPECT_TRUE(WaitForTitle(c.title)) << WideToUtf8(c.policy) << ": " << LastTitle();
+  }
 }
 
 TEST_F(DesktopBrowserTest, ClientMayDestroyTheBrowserFromACallback) {

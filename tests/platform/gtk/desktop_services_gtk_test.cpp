@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/platform/gtk/link_handler_home.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 #include "ui/platform/shell.h"
@@ -17,56 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A private home whose default handler for "nimbo-test:" links records the link it is
-// given. GLib reads the XDG folders once per process, so it is set up before any test
-// starts; the folder goes and the variables come back when the process ends.
-class LinkHandlerHome {
- public:
-  LinkHandlerHome()
-      : dataHome_("XDG_DATA_HOME", (Path() / "data").c_str()),
-        configHome_("XDG_CONFIG_HOME", (Path() / "config").c_str()) {
-    fs::create_directories(Path() / "data/applications");
-    fs::create_directories(Path() / "config");
-    const fs::path recorder = Path() / "record-link";
-    const std::string part = (Path() / "opened.part").string();
-    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << part << "\" && mv \"" << part
-                            << "\" \"" << Opened().string() << "\"\n";
-    chmod(recorder.c_str(), 0755);
-    std::ofstream(Path() / "data/applications/nimbo-test-handler.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Nimbo test links\nNoDisplay=true\nExec="
-        << recorder.string() << " %u\nMimeType=x-scheme-handler/nimbo-test;\n";
-    std::ofstream(Path() / "config/mimeapps.list")
-        << "[Default Applications]\nx-scheme-handler/nimbo-test=nimbo-test-handler.desktop\n";
-  }
-  LinkHandlerHome(const LinkHandlerHome&) = delete;
-  LinkHandlerHome& operator=(const LinkHandlerHome&) = delete;
-
-  const fs::path& Path() const { return folder_.Root(); }
-  // Where the handler writes the link it was given.
-  fs::path Opened() const { return Path() / "opened"; }
-
- private:
-  test_support::TempFolder folder_;
-  test_support::ScopedEnvironmentVariable dataHome_;
-  test_support::ScopedEnvironmentVariable configHome_;
-};
-
 const LinkHandlerHome kLinkHome;
 
 class DesktopServicesTest : public DesktopTest {};
 
 TEST_F(DesktopServicesTest, LinkGoesToTheDefaultHandlerUntouched) {
-  const fs::path opened = kLinkHome.Opened();
-  fs::remove(opened);
+  kLinkHome.Forget();
   // Quotes, separators and a command substitution mean nothing to a handler that no
   // shell ever sees.
   const std::string link = "nimbo-test://coupon?id=1&q='a%20b';$(touch%20injected)";
 
   ASSERT_TRUE(ShellOpenLink(link));
-  ASSERT_TRUE(PumpUntil([&] { return fs::exists(opened); }, 10000));
-  std::stringstream received;
-  received << std::ifstream(opened).rdbuf();
-  EXPECT_EQ(received.str(), link);
+  ASSERT_TRUE(PumpUntil([&] { return !kLinkHome.Opened().empty(); }, 10000));
+  EXPECT_EQ(kLinkHome.Opened(), std::vector<std::string>{link});
   EXPECT_FALSE(fs::exists(kLinkHome.Path() / "injected"));
   EXPECT_FALSE(fs::exists("injected"));
 }

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,8 @@ class WebKitBrowser final : public NativeBrowser {
     g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+    // A link or file dropped on the view would navigate it away from the host's page.
+    gtk_drag_dest_unset(GTK_WIDGET(view));
   }
 
   ~WebKitBrowser() override {
@@ -72,15 +75,22 @@ class WebKitBrowser final : public NativeBrowser {
     AddDocumentStartScript(content_.get(), script);
   }
 
+  void SetContentSecurityPolicy(std::wstring_view policy) override {
+    contentSecurityPolicy_ = WideToUtf8(policy);
+  }
+
   std::wstring Answer(const ExternalCall& call) { return client_.OnExternalCall(call); }
   bool TakeDownload(std::wstring_view url) { return client_.OnDownload(url); }
+  const std::string& ContentSecurityPolicy() const { return contentSecurityPolicy_; }
 
-  // window.external first, then the client's script, before every top-frame document.
+  // window.external first, then the client's script, before every top-frame res: document:
+  // a web page never sees either.
   static void AddDocumentStartScript(WebKitUserContentManager* content, std::wstring_view script) {
     const std::string source = WideToUtf8(ExternalObjectScript() + L"\n" + std::wstring(script));
-    const UserScriptPtr userScript(
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    static const char* const kResDocuments[] = {"res://*/*", nullptr};
+    const UserScriptPtr userScript(webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kResDocuments, nullptr));
     webkit_user_content_manager_add_script(content, userScript.get());
   }
 
@@ -105,16 +115,17 @@ class WebKitBrowser final : public NativeBrowser {
     // The decision outlives this browser if the client destroys it.
     const auto held = GObjectPtr<WebKitPolicyDecision>::Share(decision);
     auto& client = static_cast<WebKitBrowser*>(self)->client_;
+    const bool userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
-      HandleNewWindow(client, url);
+      HandleNewWindow(client, url, userGesture);
       return TRUE;
     }
     if (url.rfind(L"res://external/__external", 0) == 0) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    if (AllowNavigation(client, url)) {
+    if (AllowNavigation(client, url, userGesture)) {
       webkit_policy_decision_use(held.get());
     } else {
       webkit_policy_decision_ignore(held.get());
@@ -173,6 +184,7 @@ class WebKitBrowser final : public NativeBrowser {
   NativeBrowserClient& client_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<WebKitUserContentManager> content_;
+  std::string contentSecurityPolicy_;
   bool loadFailed_ = false;
 };
 
@@ -186,18 +198,40 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   if (browser->TakeDownload(Utf8ToWide(uri ? uri : ""))) webkit_download_cancel(held.get());
 }
 
-void FinishWithText(WebKitURISchemeRequest* request, std::string_view bytes, const char* type) {
+// Extra answer headers: a name, then its value; null names none.
+struct AnswerHeader {
+  const char* name = nullptr;
+  const char* value = nullptr;
+};
+
+void FinishWithText(WebKitURISchemeRequest* request, std::string_view bytes, const char* type,
+                    std::initializer_list<AnswerHeader> extra = {}) {
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
       g_memdup2(bytes.data(), bytes.size()), static_cast<gssize>(bytes.size()), g_free));
   GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(bytes.size())));
   webkit_uri_scheme_response_set_content_type(response.get(), type);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  // res: pages have an opaque origin; the external call must still reach its answer.
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
+  for (const AnswerHeader& header : extra) {
+    if (header.name != nullptr && header.value != nullptr && *header.value != '\0') {
+      soup_message_headers_append(headers, header.name, header.value);
+    }
+  }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// The origin of the document whose script sent `request` ("res://…" for ours, "null"
+// for an opaque one), or null when the engine sent none (a plain load by a tag). The
+// engine sets the header; a page cannot.
+const char* OriginOf(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  return headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+}
+
+bool IsResOrigin(const char* origin) {
+  return origin != nullptr && g_ascii_strncasecmp(origin, "res://", 6) == 0;
 }
 
 void FinishWithError(WebKitURISchemeRequest* request) {
@@ -208,22 +242,28 @@ void FinishWithError(WebKitURISchemeRequest* request) {
 void OnResRequest(WebKitURISchemeRequest* request, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   ExternalCall call;
+  WebKitBrowser* browser = BrowserOf(webkit_uri_scheme_request_get_web_view(request));
   if (ParseExternalCall(uri, &call)) {
-    // Answered here, on the UI thread, while the page's script waits for it.
-    // Only our own pages reach the native side; a web page loaded in the view does not.
-    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-    const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
-    WebKitBrowser* browser = BrowserOf(view);
-    if (browser == nullptr || page == nullptr || g_ascii_strncasecmp(page, "res:", 4) != 0) {
-      return FinishWithError(request);
-    }
+    // Answered here, on the UI thread, while the page's script waits for it. Only a
+    // document of ours reaches the native side: the frame that asks must be a res: one,
+    // whatever the view shows.
+    const char* origin = OriginOf(request);
+    if (browser == nullptr || !IsResOrigin(origin)) return FinishWithError(request);
+    const std::string allowed = origin;
     const auto held = GObjectPtr<WebKitURISchemeRequest>::Share(request);
     const std::string answer = WideToUtf8(browser->Answer(call));
-    return FinishWithText(held.get(), answer, "text/plain; charset=utf-8");
+    // The call crosses from the page's origin to res://external; only that page may read it.
+    return FinishWithText(held.get(), answer, "text/plain; charset=utf-8",
+                          {{"Access-Control-Allow-Origin", allowed.c_str()}});
   }
+  // Scripts of other origins never read our files.
+  const char* origin = OriginOf(request);
+  if (origin != nullptr && !IsResOrigin(origin)) return FinishWithError(request);
   const BrowserResource resource = FindBrowserResource(Utf8ToWide(uri));
   if (!resource) return FinishWithError(request);
-  FinishWithText(request, resource.bytes, resource.mimeType);
+  FinishWithText(request, resource.bytes, resource.mimeType,
+                 {{"Content-Security-Policy",
+                   browser != nullptr ? browser->ContentSecurityPolicy().c_str() : nullptr}});
 }
 
 WebKitWebContext* BrowserContext() {
@@ -253,7 +293,9 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
     gtk_widget_destroy(GTK_WIDGET(view.get()));
     return nullptr;
   }
-  return std::make_unique<WebKitBrowser>(client, std::move(view), std::move(content));
+  auto browser = std::make_unique<WebKitBrowser>(client, std::move(view), std::move(content));
+  browser->SetContentSecurityPolicy(options.contentSecurityPolicy);
+  return browser;
 }
 
 }  // namespace Nimbo

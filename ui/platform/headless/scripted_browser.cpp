@@ -16,10 +16,14 @@ class StandInBrowser final : public ScriptedBrowser, public NativeBrowser {
   StandInBrowser(HWND child, NativeBrowserClient& client, const NativeBrowserOptions& options)
       : ScriptedBrowser(child, client, options) {}
 
-  void Navigate(std::wstring_view url) override { FollowLink(url); }
+  // The host's own navigation follows no gesture in the page.
+  void Navigate(std::wstring_view url) override { BeginNavigation(url, false); }
   void RunScript(std::wstring_view script) override { scripts_.emplace_back(script); }
   void Focus() override { focused_ = true; }
   void SetDocumentStartScript(std::wstring_view script) override { documentStartScript_ = script; }
+  void SetContentSecurityPolicy(std::wstring_view policy) override {
+    contentSecurityPolicy_ = policy;
+  }
 };
 
 }  // namespace
@@ -38,7 +42,10 @@ ScriptedBrowser* ScriptedBrowser::In(HWND child) {
 
 ScriptedBrowser::ScriptedBrowser(HWND child, NativeBrowserClient& client,
                                  const NativeBrowserOptions& options)
-    : child_(child), client_(client), documentStartScript_(options.documentStartScript) {
+    : child_(child),
+      client_(client),
+      documentStartScript_(options.documentStartScript),
+      contentSecurityPolicy_(options.contentSecurityPolicy) {
   g_scripted[child] = this;
 }
 
@@ -48,20 +55,29 @@ ScriptedBrowser::~ScriptedBrowser() {
 }
 
 void ScriptedBrowser::FollowLink(std::wstring_view url) {
+  BeginNavigation(url, true);
+}
+
+void ScriptedBrowser::NavigateByScript(std::wstring_view url) {
+  BeginNavigation(url, false);
+}
+
+void ScriptedBrowser::BeginNavigation(std::wstring_view url, bool userGesture) {
   navigations_.emplace_back(url);
   const std::wstring address(url);
   HWND child = child_;
-  const bool allowed = AllowNavigation(client_, address);
+  const bool allowed = AllowNavigation(client_, address, userGesture);
   if (In(child) == this && allowed) pending_ = address;
 }
 
-void ScriptedBrowser::FinishNavigation() {
-  if (pending_.empty()) return;
+bool ScriptedBrowser::FinishNavigation() {
+  if (pending_.empty()) return false;
   const std::wstring url = std::move(pending_);
   pending_.clear();
   HWND child = child_;
   client_.OnNavigateComplete(url);
   if (In(child) == this) client_.OnDocumentComplete(url);
+  return true;
 }
 
 bool ScriptedBrowser::FailNavigation() {
@@ -79,8 +95,8 @@ bool ScriptedBrowser::RequestContextMenu(POINT screen) {
   return client_.OnContextMenu(screen);
 }
 
-void ScriptedBrowser::RequestNewWindow(std::wstring_view url) {
-  HandleNewWindow(client_, url);
+void ScriptedBrowser::RequestNewWindow(std::wstring_view url, bool userGesture) {
+  HandleNewWindow(client_, url, userGesture);
 }
 
 bool ScriptedBrowser::RequestDownload(std::wstring_view url) {

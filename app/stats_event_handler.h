@@ -1,0 +1,32 @@
+// The hidden statistics browser's handler: its page may load and navigate within its own
+// origin, and nothing else. No other address, frame or window of it ever loads, and
+// nothing of it reaches the desktop's handlers.
+#pragma once
+
+#include <string>
+
+#include "ui/browser/web_browser_event_handler.h"
+
+namespace lumo {
+
+class CStatsEventHandler : public Nimbo::CWebBrowserEventHandler {
+ public:
+  // `statsUrl`: the statistics page; an address without an http(s) origin allows nothing.
+  explicit CStatsEventHandler(const std::string& statsUrl);
+
+  // ---- CWebBrowserEventHandler ---------------------------------------------------------
+
+  // Cancels every navigation outside the statistics page's origin.
+  void BeforeNavigate2(Nimbo::CWebBrowserUI* browser, Nimbo::IDispatch* frame, Nimbo::VARIANT* url,
+                       Nimbo::VARIANT* flags, Nimbo::VARIANT* targetFrame, Nimbo::VARIANT* postData,
+                       Nimbo::VARIANT* headers, Nimbo::VARIANT_BOOL* cancel) override;
+  // Cancels every new window.
+  void NewWindow3(Nimbo::CWebBrowserUI* browser, Nimbo::IDispatch** newWindow,
+                  Nimbo::VARIANT_BOOL* cancel, Nimbo::DWORD flags, Nimbo::BSTR urlContext,
+                  Nimbo::BSTR url) override;
+
+ private:
+  std::string origin_;
+};
+
+}  // namespace lumo
