@@ -30,7 +30,7 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppr
 # Tokens that help a target past its format's syntax.
 declare -A dictionaries=([markup_parser]=markup_parser.dict [markup_text]=markup_text.dict
   [image_description]=image_description.dict [catalogue_answer]=json.dict
-  [product_message]=json.dict [share_token_answer]=json.dict)
+  [product_message]=json.dict [share_token_answer]=json.dict [skin_builder]=markup_parser.dict)
 
 run_target() {
   local target=$1

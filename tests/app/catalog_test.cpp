@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue_answer.h"
+
 namespace lumo {
 namespace {
 
@@ -29,11 +31,16 @@ std::string Element(const std::string& extra = "") {
   return element + "}";
 }
 
-std::string Answer(int total, const std::vector<std::string>& elements) {
+std::string Joined(const std::vector<std::string>& elements) {
   std::string data;
   for (const std::string& e : elements)
     data += (data.empty() ? "" : ",") + e;
-  return R"({"code":200,"total":)" + std::to_string(total) + R"(,"data":[)" + data + "]}";
+  return data;
+}
+
+std::string Answer(int total, const std::vector<std::string>& elements) {
+  return R"({"code":200,"total":)" + std::to_string(total) + R"(,"data":[)" + Joined(elements) +
+         "]}";
 }
 
 struct Parsed {
@@ -126,6 +133,40 @@ TEST(ParseAnswer, RejectsAnswersWithoutSuccessCodeOrDataArray) {
     EXPECT_FALSE(parsed.ok) << answer.substr(0, 80);
     EXPECT_EQ(parsed.pageCount, -7) << answer.substr(0, 80);
     EXPECT_TRUE(parsed.products.empty());
+  }
+}
+
+// Texts the page could not show as they came, and nesting no catalogue writes, make the
+// whole answer unreadable rather than half read.
+TEST(ParseAnswer, RefusesTextsThatAreNotUtf8AndNestingTooDeep) {
+  auto nested = [](size_t levels) {
+    return Element(R"("extra":)" + std::string(levels, '[') + std::string(levels, ']'));
+  };
+  const std::string refused[] = {
+      Answer(1, {Element("\"goods_title\":\"\xFF\xC3\x28\"")}),
+      Answer(1, {Element("\"goods_title\":\"a\x01z\"")}),
+      Answer(1, {nested(kMaxAnswerDepth)}),
+  };
+  for (const std::string& answer : refused) {
+    Parsed parsed = Parse(answer);
+    EXPECT_FALSE(parsed.ok) << answer.substr(0, 80);
+    EXPECT_TRUE(parsed.products.empty());
+  }
+  EXPECT_TRUE(Parse(Answer(1, {nested(kMaxAnswerDepth - 3)})).ok) << "four levels are the answer's";
+  Parsed escaped = Parse(Answer(1, {Element(R"("goods_title":"a\u0000z")")}));
+  ASSERT_TRUE(escaped.ok);
+  EXPECT_EQ(escaped.products[0].title, std::string("a\0z", 3));
+}
+
+// Only one page is read: elements after the hundredth are never built.
+TEST(ParseAnswer, ReadsOnePageOfElements) {
+  std::vector<std::string> elements(150, Element());
+  const std::string dataFirst = R"({"data":[)" + Joined(elements) + R"(],"total":150,"code":200})";
+  for (const std::string& answer : {Answer(150, elements), dataFirst}) {
+    Parsed parsed = Parse(answer);
+    EXPECT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.pageCount, 2);
+    EXPECT_EQ(parsed.products.size(), 100u);
   }
 }
 

@@ -109,6 +109,29 @@ TEST_F(HttpTest, GetTextGivesNothingWithoutAWholeBody) {
     EXPECT_FALSE(HttpGetText(url, nullptr, 0)) << url;
 }
 
+// The demo server's hostile answers: cut off at the cap, refused at their redirect, or
+// given up at the time limit.
+TEST_F(HttpTest, HostileAnswersGiveNoBody) {
+  HttpLimits limits;
+  limits.totalSeconds = 3;
+  const std::string faults[] = {
+      "endless",
+      "huge_length",
+      "drip",
+      "redirect",
+      "redirect&location=smb://127.0.0.1/share",
+      "redirect&location=gopher://127.0.0.1:1/",
+      "redirect&location=ftp://127.0.0.1:1/",
+      "redirect&location=javascript:alert(1)",
+  };
+  for (const std::string& fault : faults) {
+    EXPECT_FALSE(HttpGetText(SearchUrl("&fault=" + fault), nullptr, limits)) << fault;
+    std::string path = folder_ + "9.jpg";
+    EXPECT_FALSE(HttpDownloadFile(PictureUrl() + "?fault=" + fault, path, limits)) << fault;
+    EXPECT_FALSE(fs::exists(path)) << fault;
+  }
+}
+
 TEST_F(HttpTest, GetTextWaitsForSlowAnswersWithinTheTimeLimit) {
   EXPECT_TRUE(HttpGetText(SearchUrl("&fault=slow&delay_ms=300"), nullptr, 0));
   HttpLimits limits;

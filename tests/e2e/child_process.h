@@ -34,6 +34,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool IsStarted() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Waits for the program to end by itself: its exit code, or 128 + signal number when a
   // signal ended it; nothing when it still runs after `timeoutMs`.
   std::optional<int> WaitForExit(int timeoutMs);

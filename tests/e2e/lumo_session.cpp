@@ -149,6 +149,15 @@ std::string LumoSession::FindWindow(int timeoutMs) const {
   return found;
 }
 
+size_t LumoSession::ProgramPeakMemory() const {
+  if (!program_ || !program_->IsStarted()) return 0;
+  std::ifstream status("/proc/" + std::to_string(program_->Pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;  // in kB
+  }
+  return 0;
+}
+
 std::string LumoSession::ProgramLog() const {
   return ReadFile(Path("lumo.log"));
 }

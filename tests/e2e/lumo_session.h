@@ -49,6 +49,8 @@ class LumoSession {
   std::string PictureCache() const;
   // What Lumo wrote to its standard output and error so far.
   std::string ProgramLog() const;
+  // The most memory Lumo's process has held so far (VmHWM), in bytes; 0 when unknown.
+  size_t ProgramPeakMemory() const;
 
   // --- The demo server's request log ---
   // The targets of the answered requests, in order ("/api/v1/search?app_key=...").

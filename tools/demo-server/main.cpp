@@ -22,7 +22,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: lumo-demo-server [--port N] [--fault none|slow|truncate|garbage|"
-               "error500|close] [--fault-count N] [--request-log FILE]\n");
+               "error500|close|endless|huge_length|drip|redirect|bad_utf8|nul_text|deep_json] "
+               "[--fault-count N] [--request-log FILE]\n");
 }
 
 }  // namespace
