@@ -9,14 +9,18 @@
 #include "ui/controls/color_palette.h"
 #include "ui/controls/combo.h"
 #include "ui/controls/container.h"
+#include "ui/controls/date_time.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/fade_button.h"
 #include "ui/controls/gif_anim.h"
 #include "ui/controls/group_box.h"
 #include "ui/controls/horizontal_layout.h"
+#include "ui/controls/hot_key.h"
+#include "ui/controls/ip_address.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list.h"
 #include "ui/controls/list_items.h"
+#include "ui/controls/menu.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
 #include "ui/controls/ring.h"
@@ -60,17 +64,22 @@ CControlFactory::CControlFactory() {
   Register(L"CComboUI", &MakeControl<CComboUI>);
   Register(L"CComboBoxUI", &MakeControl<CComboBoxUI>);
   Register(L"CEditUI", &MakeControl<CEditUI>);
+  Register(L"CDateTimeUI", &MakeControl<CDateTimeUI>);
   Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
   Register(L"CFlashUI", &MakeControl<CFlashUI>);
   Register(L"CGifAnimUI", &MakeControl<CGifAnimUI>);
   Register(L"CGroupBoxUI", &MakeControl<CGroupBoxUI>);
   Register(L"CLabelUI", &MakeControl<CLabelUI>);
+  Register(L"CIPAddressUI", &MakeControl<CIPAddressUI>);
+  Register(L"CIPAddressExUI", &MakeControl<CIPAddressExUI>);
   Register(L"CListUI", &MakeControl<CListUI>);
   Register(L"CListHeaderUI", &MakeControl<CListHeaderUI>);
   Register(L"CListHeaderItemUI", &MakeControl<CListHeaderItemUI>);
   Register(L"CListLabelElementUI", &MakeControl<CListLabelElementUI>);
   Register(L"CListTextElementUI", &MakeControl<CListTextElementUI>);
   Register(L"CListContainerElementUI", &MakeControl<CListContainerElementUI>);
+  Register(L"CMenuUI", &MakeControl<CMenuUI>);
+  Register(L"CMenuElementUI", &MakeControl<CMenuElementUI>);
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
   Register(L"CProgressUI", &MakeControl<CProgressUI>);
@@ -89,6 +98,7 @@ CControlFactory::CControlFactory() {
   Register(L"CFadeButtonUI", &MakeControl<CFadeButtonUI>);
   Register(L"CRingUI", &MakeControl<CRingUI>);
 }
+  Register(L"CHotKeyUI", &MakeControl<CHotKeyUI>);
 
 CControlFactory::~CControlFactory() = default;
 

@@ -598,7 +598,7 @@ void CPaintManagerUI::HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lP
 // ---- Focus and Tab --------------------------------------------------------------------
 
 void CPaintManagerUI::SetFocusControl(CControlUI* control) {
-  if (paintWindow_ && GetFocus() != paintWindow_ && control != focus_) SetFocus(paintWindow_);
+  if (paintWindow_ && GetFocus() != paintWindow_ && control != focus_) FocusPaintWindow();
   if (control == focus_) return;
   if (focus_) {
     CControlUI* old = focus_;
