@@ -1,0 +1,259 @@
+// The framework-drawn inputs: IPv4 addresses read and written as text and edited field
+// by field, the IP edit box taking its text back on leaving, key combinations captured
+// with their names, and dates stepped and typed within the calendar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/controls/markup_window.h"
+#include "ui/base/win_constants.h"
+#include "ui/controls/date_time.h"
+#include "ui/controls/hot_key.h"
+#include "ui/controls/ip_address.h"
+
+namespace Nimbo::testing {
+namespace {
+
+TEST(IPv4Text, ParsesOnlyFourFieldsOfAtMostThreeDigitsUpTo255) {
+  struct Case {
+    const UIChar* text;
+    bool valid;
+    IPv4Address address;
+  };
+  const Case cases[] = {
+      {L"192.168.1.20", true, 0xC0A80114},
+      {L"0.0.0.0", true, 0},
+      {L"255.255.255.255", true, 0xFFFFFFFF},
+      {L"  10.0.0.1 ", true, 0x0A000001},
+      {L"010.001.000.009", true, 0x0A010009},
+      {L"256.1.1.1", false, 0},
+      {L"1.2.3", false, 0},
+      {L"1.2.3.4.5", false, 0},
+      {L"1..3.4", false, 0},
+      {L"1.2.3.4x", false, 0},
+      {L"0001.2.3.4", false, 0},
+      {L"-1.2.3.4", false, 0},
+      {L"1.2.3.+4", false, 0},
+      {L"", false, 0},
+      {L"１.2.3.4", false, 0},  // a full-width digit is no digit here
+  };
+  for (const Case& c : cases) {
+    const auto address = ParseIPv4(c.text);
+    EXPECT_EQ(address.has_value(), c.valid) << c.text;
+    if (c.valid && address) {
+      EXPECT_EQ(*address, c.address) << c.text;
+    }
+  }
+  EXPECT_EQ(ParseIPv4(nullptr), std::nullopt);
+  EXPECT_EQ(FormatIPv4(0xC0A80114), L"192.168.1.20");
+  EXPECT_EQ(FormatIPv4(0), L"0.0.0.0");
+}
+
+using IPAddress = MarkupWindowTest;
+
+TEST_F(IPAddress, TypedInPlaceFieldByField) {
+  Load(
+      L"<VerticalLayout><IPAddress name=\"ip\" height=\"24\" ip=\"10.0.0.1\"/>"
+      L"<Button name=\"other\" height=\"24\"/></VerticalLayout>");
+  auto* ip = Find<CIPAddressUI>(L"ip");
+  ASSERT_NE(ip, nullptr);
+  EXPECT_EQ(ip->GetText(), L"10.0.0.1");
+  Click(20, 12);
+  ASSERT_TRUE(ip->IsEditing());
+  struct Step {
+    const char* name;
+    std::wstring typed;  // characters; empty: press `key`
+    int key;
+    const UIChar* text;
+    int field;
+  };
+  const Step steps[] = {
+      {"three digits move on", L"192", 0, L"192.0.0.1", 1},
+      {"a large second digit moves on", L"30", 0, L"192.30.0.1", 2},
+      {"a dot moves on", L"7.", 0, L"192.30.7.1", 3},
+      {"above 255 is 255", L"999", 0, L"192.30.7.255", 3},
+      {"backspace takes a digit", L"", VK_BACK, L"192.30.7.25", 3},
+      {"left goes back", L"", VK_LEFT, L"192.30.7.25", 2},
+      {"typing replaces", L"8", 0, L"192.30.8.25", 2},
+      {"home", L"", VK_HOME, L"192.30.8.25", 0},
+      {"end", L"", VK_END, L"192.30.8.25", 3},
+      {"letters are ignored", L"ab", 0, L"192.30.8.25", 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.typed.empty()) {
+      Key(s.key);
+    } else {
+      backend_->TypeText(s.typed);
+      Dispatch();
+    }
+    EXPECT_EQ(ip->GetText(), s.text);
+    EXPECT_EQ(ip->CurrentField(), s.field);
+  }
+  EXPECT_TRUE(recorder_.OfType(L"textchanged").empty()) << "only when editing ends";
+  Click(50, 36);
+  EXPECT_FALSE(ip->IsEditing());
+  EXPECT_EQ(ip->GetIP(), 0xC01E0819u);
+  EXPECT_EQ(recorder_.OfType(L"textchanged"), (std::vector<Notice>{{L"textchanged", L"ip", 0}}));
+}
+
+TEST_F(IPAddress, EditBoxTakesItsTextBackOnLeaving) {
+  Load(
+      L"<VerticalLayout><IPAddressEx name=\"ip\" height=\"24\" ip=\"1.2.3.4\"/>"
+      L"<Button name=\"other\" height=\"24\"/></VerticalLayout>");
+  auto* ip = Find<CIPAddressExUI>(L"ip");
+  ASSERT_NE(ip, nullptr);
+  EXPECT_EQ(ip->GetMaxChar(), 15);
+  struct Case {
+    const UIChar* text;
+    IPv4Address address;
+    const UIChar* shown;
+  };
+  const Case cases[] = {
+      {L"010.0.0.9", 0x0A000009, L"10.0.0.9"},
+      {L"300.1.1.1", 0x0A000009, L"10.0.0.9"},
+      {L"not an address", 0x0A000009, L"10.0.0.9"},
+      {L" 8.8.4.4", 0x08080404, L"8.8.4.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.text));
+    ip->SetFocus();
+    Dispatch();
+    ASSERT_NE(ip->NativeWindow(), nullptr);
+    ip->SetText(c.text);
+    Find<CControlUI>(L"other")->SetFocus();
+    Dispatch();
+    EXPECT_EQ(ip->GetIP(), c.address);
+    EXPECT_EQ(ip->GetText(), c.shown);
+  }
+}
+
+TEST(KeyNames, NamesTheKeysACombinationCanEndIn) {
+  struct Case {
+    WORD key;
+    WORD modifiers;
+    const UIChar* text;
+  };
+  const Case cases[] = {
+      {'A', HOTKEYF_CONTROL, L"Ctrl+A"},
+      {VK_F1 + 4, HOTKEYF_CONTROL | HOTKEYF_SHIFT, L"Ctrl+Shift+F5"},
+      {'7', HOTKEYF_ALT | HOTKEYF_SHIFT | HOTKEYF_CONTROL, L"Ctrl+Alt+Shift+7"},
+      {VK_NEXT, 0, L"Page Down"},
+      {VK_NUMPAD0 + 3, HOTKEYF_ALT, L"Alt+Num 3"},
+      {VK_F24, 0, L"F24"},
+      {VK_OEM_5, 0, L"\\"},
+      {0, HOTKEYF_SHIFT, L"Shift+"},
+      {0, 0, L""},
+      {VK_SHIFT, 0, L""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HotKeyText(c.key, c.modifiers), c.text) << c.key;
+}
+
+using HotKey = MarkupWindowTest;
+
+TEST_F(HotKey, CapturesTheCombinationWhileFocused) {
+  Load(
+      L"<VerticalLayout><HotKey name=\"keys\" height=\"24\" nativebkcolor=\"#FFFFF0C0\"/>"
+      L"<Control/></VerticalLayout>");
+  auto* keys = Find<CHotKeyUI>(L"keys");
+  ASSERT_NE(keys, nullptr);
+  keys->SetFocus();
+  Dispatch();
+  backend_->KeyDown(VK_CONTROL);
+  backend_->KeyDown(VK_SHIFT);
+  Dispatch();
+  EXPECT_EQ(keys->GetText(), L"Ctrl+Shift+") << "held modifiers show";
+  EXPECT_TRUE(recorder_.notices.empty());
+  backend_->KeyDown('K');
+  backend_->KeyUp('K');
+  backend_->KeyUp(VK_SHIFT);
+  backend_->KeyUp(VK_CONTROL);
+  Dispatch();
+  EXPECT_EQ(keys->GetHotKeyCode(), 'K');
+  EXPECT_EQ(keys->GetHotKeyModifiers(), HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+  EXPECT_EQ(keys->GetText(), L"Ctrl+Shift+K");
+  EXPECT_EQ(recorder_.notices, (std::vector<Notice>{{L"textchanged", L"keys", 0}}));
+  EXPECT_EQ(Pixel(100, 2), 0xFFFFF0C0u) << "the focused background";
+
+  Key(VK_F1 + 8);
+  EXPECT_EQ(keys->GetText(), L"F9");
+  Key(VK_BACK);
+  EXPECT_EQ(keys->GetHotKeyCode(), 0);
+  EXPECT_EQ(keys->GetText(), L"");
+  EXPECT_EQ(recorder_.OfType(L"textchanged").size(), 3u);
+}
+
+TEST(Calendar, MonthLengthsKeepLeapYears) {
+  EXPECT_EQ(DaysInMonth(2024, 2), 29);
+  EXPECT_EQ(DaysInMonth(2023, 2), 28);
+  EXPECT_EQ(DaysInMonth(1900, 2), 28);
+  EXPECT_EQ(DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(DaysInMonth(2023, 4), 30);
+  EXPECT_EQ(DaysInMonth(2023, 12), 31);
+  EXPECT_EQ(DaysInMonth(2023, 13), 0);
+}
+
+using DateTime = MarkupWindowTest;
+
+TEST_F(DateTime, ShowsTodayAndOnlyDatesThatExist) {
+  Load(
+      L"<VerticalLayout><DateTime name=\"today\" height=\"24\"/>"
+      L"<DateTime name=\"set\" height=\"24\" date=\"2024-02-29\"/>"
+      L"<DateTime name=\"bad\" height=\"24\" date=\"2023-02-29\"/></VerticalLayout>");
+  const CalendarDate today = LocalToday();
+  CUIString text;
+  text.Format(L"%4d-%02d-%02d", today.year, today.month, today.day);
+  EXPECT_EQ(Find<CDateTimeUI>(L"today")->GetText(), text.Data());
+  EXPECT_EQ(Find<CDateTimeUI>(L"set")->GetText(), L"2024-02-29");
+  EXPECT_EQ(Find<CDateTimeUI>(L"bad")->GetDate(), today) << "a day February 2023 lacks";
+  auto* set = Find<CDateTimeUI>(L"set");
+  EXPECT_FALSE(set->SetDate(CalendarDate{2024, 4, 31}));
+  EXPECT_TRUE(set->SetDate(CalendarDate{987, 6, 5}));
+  EXPECT_EQ(set->GetText(), L" 987-06-05");
+}
+
+TEST_F(DateTime, StepsAndTypingKeepTheDayInItsMonth) {
+  Load(
+      L"<VerticalLayout><DateTime name=\"date\" height=\"24\" date=\"2024-01-31\"/>"
+      L"<Button name=\"other\" height=\"24\"/></VerticalLayout>");
+  auto* date = Find<CDateTimeUI>(L"date");
+  Click(100, 12);
+  ASSERT_TRUE(date->IsEditing());
+  struct Step {
+    const char* name;
+    std::wstring typed;
+    int key;
+    const UIChar* text;
+  };
+  const Step steps[] = {
+      {"to the month", L"", VK_RIGHT, L"2024-01-31"},
+      {"up: February keeps 29 days", L"", VK_UP, L"2024-02-29"},
+      {"to the year", L"", VK_LEFT, L"2024-02-29"},
+      {"down: 2023 has 28", L"", VK_DOWN, L"2023-02-28"},
+      {"typing a year", L"2020", 0, L"2020-02-28"},
+      {"then the month", L"12", 0, L"2020-12-28"},
+      {"then the day", L"31", 0, L"2020-12-31"},
+      {"the day wraps", L"", VK_UP, L"2020-12-01"},
+      {"back down", L"", VK_DOWN, L"2020-12-31"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.typed.empty()) {
+      Key(s.key);
+    } else {
+      backend_->TypeText(s.typed);
+      Dispatch();
+    }
+    EXPECT_EQ(date->GetText(), s.text);
+  }
+  EXPECT_TRUE(recorder_.OfType(L"textchanged").empty());
+  Click(100, 36);
+  EXPECT_FALSE(date->IsEditing());
+  EXPECT_EQ(date->GetDate(), (CalendarDate{2020, 12, 31}));
+  EXPECT_EQ(recorder_.OfType(L"textchanged").size(), 1u);
+}
+
+}  // namespace
+}  // namespace Nimbo::testing
