@@ -10,8 +10,8 @@
 #include "tests/support/managed_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/builder/skin_builder.h"
-#include "ui/builder/tree_interfaces.h"
 #include "ui/controls/container.h"
+#include "ui/controls/tree_interfaces.h"
 
 namespace Nimbo::testing {
 

@@ -30,6 +30,7 @@
 #include "ui/controls/tab_layout.h"
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
+#include "ui/controls/tree_view.h"
 #include "ui/controls/vertical_layout.h"
 #include "ui/engine/control.h"
 
@@ -86,6 +87,8 @@ CControlFactory::CControlFactory() {
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
   Register(L"CSliderUI", &MakeControl<CSliderUI>);
   Register(L"CTextUI", &MakeControl<CTextUI>);
+  Register(L"CTreeNodeUI", &MakeControl<CTreeNodeUI>);
+  Register(L"CTreeViewUI", &MakeControl<CTreeViewUI>);
   Register(L"CWebBrowserUI", &MakeControl<CWebBrowserUI>);
   Register(L"CAnimationTabLayoutUI", &MakeControl<CAnimationTabLayoutUI>);
   Register(L"CChildLayoutUI", &MakeControl<CChildLayoutUI>);

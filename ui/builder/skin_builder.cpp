@@ -4,8 +4,8 @@
 
 #include "ui/base/module_resources.h"
 #include "ui/builder/control_factory.h"
-#include "ui/builder/tree_interfaces.h"
 #include "ui/controls/container.h"
+#include "ui/controls/tree_interfaces.h"
 #include "ui/core/attribute_values.h"
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"

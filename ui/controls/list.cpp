@@ -520,6 +520,8 @@ IListItemUI* CListUI::ListItemAt(int index) const {
 }
 
 void CListUI::SetPos(const RECT& rect, bool invalidate) {
+  // An empty header would ask for no height and so share the body's space.
+  header_->SetVisible(!headerHidden_ && header_->Count() > 0);
   CVerticalLayoutUI::SetPos(rect, invalidate);
   CScrollBarUI* bar = body_->VerticalBar();
   if (fixedScrollbar_ && header_->IsVisible() && bar != nullptr && bar->IsVisible()) {
@@ -552,7 +554,8 @@ void CListUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (SetListInfoAttribute(info_, name, value)) {
     Invalidate();
   } else if (NameIs(name, L"header")) {
-    header_->SetVisible(!NameIs(value, L"hidden"));
+    headerHidden_ = NameIs(value, L"hidden");
+    RequestLayout();
   } else if (NameIs(name, L"headerbkimage")) {
     header_->SetBkImage(value);
   } else if (NameIs(name, L"scrollselect")) {

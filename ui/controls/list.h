@@ -230,7 +230,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   // "List" and "IListOwner" (the owner part); the body's child list for "IContainer".
   void* QueryInterfaceByName(const UIChar* name) override;
   UINT ControlFlags() const override;
-  // Lays out header and body, then reads the column extents from the header.
+  // Lays out header (shown while it has columns, unless "header" hides it) and body, then
+  // reads the column extents from the header.
   void SetPos(const RECT& rect, bool invalidate = true) override;
   // A single-selection list keeps only the current of the items its markup selected.
   void InitSelf() override;
@@ -288,6 +289,7 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   bool scrollSelect_ = false;
   bool fixedScrollbar_ = false;
   bool rightSelects_ = false;
+  bool headerHidden_ = false;
 };
 
 }  // namespace Nimbo

@@ -24,9 +24,9 @@ constexpr int kLineHeight = 7;
 // ---- CMenuUI --------------------------------------------------------------------------
 
 CMenuUI::CMenuUI() {
-  header_->SetVisible(false);
   ApplyAttributeString(
-      L"bkcolor=\"#FFFFFFFF\" bordercolor=\"#FF9AA3AD\" bordersize=\"1\" inset=\"1,2,1,2\" "
+      L"header=\"hidden\" bkcolor=\"#FFFFFFFF\" bordercolor=\"#FF9AA3AD\" bordersize=\"1\" "
+      L"inset=\"1,2,1,2\" "
       L"itemselectedbkcolor=\"#FFCCE4F7\" itemhotbkcolor=\"#00000000\"");
 }
 
