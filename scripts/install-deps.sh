@@ -20,6 +20,8 @@ packages=(
   dbus-x11 at-spi2-core
   # reading the share poster's QR code back
   zbar-tools
+  # loading both cores while the desktop tests run (scripts/test-loaded.sh)
+  stress-ng
   # page libraries come from the npm registry at build time, page tests run in node
   nodejs
   # used by the scripts: curl (probes), python3 (layer check), procps (pkill)
