@@ -2,9 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
-
-#include "ui/render/image_info.h"
 
 namespace lumo {
 namespace {
@@ -25,14 +22,18 @@ std::optional<std::string> EncodePng(cairo_surface_t* surface) {
   return png;
 }
 
-std::optional<std::string> PictureFileAsPng(const std::string& path) {
+std::unique_ptr<Nimbo::ImageInfo> DecodePictureFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return nullptr;
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
   // No colour is masked out: a product picture keeps every pixel.
   constexpr Nimbo::DWORD kNoMask = 0;
-  std::unique_ptr<Nimbo::ImageInfo> image = Nimbo::ImageInfo::Decode(
-      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kNoMask);
+  return Nimbo::ImageInfo::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  bytes.size(), kNoMask);
+}
+
+std::optional<std::string> PictureFileAsPng(const std::string& path) {
+  std::unique_ptr<Nimbo::ImageInfo> image = DecodePictureFile(path);
   if (!image) return std::nullopt;
   return EncodePng(image->bitmap.get());
 }

@@ -68,33 +68,6 @@ double FloatMember(const Json::Value& list, const char* name) {
   return number;
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // Splits every "]]>" over two CDATA sections. The split goes just before the ">", which
 // never is the second byte of a GBK character, so no character is cut.
 std::string CDataSafe(std::string_view text) {
@@ -279,6 +252,33 @@ std::string FormatOneDecimal(double x) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 1);
   return error == std::errc() ? std::string(buffer, end) : std::string("0.0");
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
 }
 
 std::string BuildAdvertisementText(const Product& product, const std::string& couponLink,

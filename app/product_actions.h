@@ -47,6 +47,9 @@ std::optional<std::vector<Product>> ReadProductListMessage(std::string_view mess
 // `x` with one decimal, as "%0.1lf" prints it in the C locale.
 std::string FormatOneDecimal(double x);
 
+// `text` with &, <, >, " and ' as XML (and HTML) character references.
+std::string XmlEscaped(std::string_view text);
+
 // The advertisement text in GBK, lines ended by LF: short title, coupon, prices with one
 // decimal, coupon link and, when `shareToken` (UTF-8) is not empty, the token line.
 std::string BuildAdvertisement(const Product& product, const std::string& couponLink,

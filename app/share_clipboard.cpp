@@ -11,34 +11,17 @@
 namespace lumo {
 namespace {
 
+// Escaped text whose line breaks show.
 std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      case '\n':
-        escaped += "<br>";
-        break;
-      default:
-        escaped += c;
+  std::string html;
+  for (char c : XmlEscaped(text)) {
+    if (c == '\n') {
+      html += "<br>";
+    } else {
+      html += c;
     }
   }
-  return escaped;
+  return html;
 }
 
 // file:// plus the path with everything but unreserved characters and "/" percent-encoded.

@@ -4,10 +4,9 @@
 #include <qrencode.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "app/png_bytes.h"
 #include "app/product_actions.h"
 #include "ui/base/cairo_state_scope.h"
 #include "ui/base/gobject_ptr.h"
@@ -118,19 +117,11 @@ void DrawText(cairo_t* cr, const std::string& text, const TextStyle& style,
   pango_cairo_show_layout(cr, layout.get());
 }
 
-std::unique_ptr<Nimbo::ImageInfo> DecodePicture(const std::string& path) {
-  if (path.empty()) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  return Nimbo::ImageInfo::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), 0);
-}
-
 // The picture scaled to cover its square, centred, the overflow cut off.
 void DrawPicture(cairo_t* cr, const std::string& path) {
   const Nimbo::RECT frame{kMargin, kMargin, kMargin + kPictureSize, kMargin + kPictureSize};
   FillRect(cr, frame, kPlaceholder);
-  std::unique_ptr<Nimbo::ImageInfo> picture = DecodePicture(path);
+  std::unique_ptr<Nimbo::ImageInfo> picture = DecodePictureFile(path);
   if (!picture || picture->width <= 0 || picture->height <= 0) return;
   Nimbo::CairoStateScope state(cr);
   cairo_rectangle(cr, frame.left, frame.top, kPictureSize, kPictureSize);
