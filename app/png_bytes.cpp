@@ -26,10 +26,15 @@ std::unique_ptr<Nimbo::ImageInfo> DecodePictureFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!Nimbo::ImageInfo::ReadSize(data, bytes.size(), &width, &height) ||
+      int64_t{width} * height > kMaxPicturePixels)
+    return nullptr;
   // No colour is masked out: a product picture keeps every pixel.
   constexpr Nimbo::DWORD kNoMask = 0;
-  return Nimbo::ImageInfo::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), kNoMask);
+  return Nimbo::ImageInfo::Decode(data, bytes.size(), kNoMask);
 }
 
 std::optional<std::string> PictureFileAsPng(const std::string& path) {

@@ -9,6 +9,12 @@
 
 namespace Nimbo {
 
+bool ImageInfo::ReadSize(const unsigned char* bytes, size_t size, int32_t* width, int32_t* height) {
+  if (bytes == nullptr || size == 0 || size > INT_MAX) return false;
+  int components = 0;
+  return stbi_info_from_memory(bytes, static_cast<int>(size), width, height, &components) != 0;
+}
+
 std::unique_ptr<ImageInfo> ImageInfo::Decode(const unsigned char* bytes, size_t size, DWORD mask) {
   if (bytes == nullptr || size == 0 || size > INT_MAX) return nullptr;
   int width = 0;

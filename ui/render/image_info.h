@@ -22,6 +22,9 @@ struct ImageInfo {
   // premultiplied pixels; a pixel whose stored value equals `mask` becomes transparent.
   // Null when the bytes cannot be decoded or the surface cannot be made.
   static std::unique_ptr<ImageInfo> Decode(const unsigned char* bytes, size_t size, DWORD mask);
+  // The size the bytes would decode to, read from the format's header alone (no pixels
+  // are decoded); false when Decode would not read them.
+  static bool ReadSize(const unsigned char* bytes, size_t size, int32_t* width, int32_t* height);
 
   CairoSurfacePtr bitmap;  // ARGB32, premultiplied, top-down rows
   int32_t width = 0;
