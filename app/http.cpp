@@ -15,6 +15,7 @@
 
 #include "app/curl_boundary.h"
 #include "app/curl_global.h"
+#include "app/log.h"
 #include "app/settings.h"
 
 namespace lumo {
@@ -238,12 +239,14 @@ std::optional<std::string> HttpGetText(const std::string& url, std::string* last
   BoundedBody body(limits.maxBodyBytes);
   AddressGuard guard{&limits.isPublicAddress, std::nullopt};
   CurlHandle curl = OpenTransfer(url, limits, AppendToBoundedBody, &body, guard);
-  if (!curl || curl_easy_perform(curl.get()) != CURLE_OK) return std::nullopt;
+  const CURLcode result = curl ? curl_easy_perform(curl.get()) : CURLE_FAILED_INIT;
+  long status = 0;
+  if (curl) curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  LogTransfer("GET", url, status,
+              result != CURLE_OK ? curl_easy_strerror(result) : status >= 400 ? "error status" : "");
   // An error page is not the answer asked for: read as one, a failing catalogue would
   // look like an empty one and the page would offer no retry.
-  long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return std::nullopt;
+  if (result != CURLE_OK || status >= 400) return std::nullopt;
   curl_header* header = nullptr;
   if (lastModified != nullptr &&
       curl_easy_header(curl.get(), "Last-Modified", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
@@ -271,6 +274,9 @@ bool HttpDownloadFile(const std::string& url, const std::string& path, const Htt
   sink.curl = curl.get();
   bool ok = curl != nullptr && curl_easy_perform(curl.get()) == CURLE_OK &&
             StillAPicture(sink, true);  // also for bodies shorter than a signature
+  long status = 0;
+  if (curl) curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  LogTransfer("GET", url, status, ok ? "" : "picture not saved");
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(partial.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(partial.c_str());

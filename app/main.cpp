@@ -2,8 +2,10 @@
 // executable, then the main window until the user closes it. (There is no COM or OLE to
 // start and stop on this platform.)
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/curl_global.h"
 #include "app/main_wnd.h"
 #include "app/settings.h"
@@ -16,7 +18,12 @@
 #include "ui/platform/gtk/webkit_browser.h"
 #include "ui/platform/window_api.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered without a display, so they work from any terminal and in packaging checks.
+  const lumo::CommandLine commandLine = lumo::ParseCommandLine(argc, argv);
+  if (commandLine.action != lumo::CommandLineAction::kRun)
+    return lumo::AnswerCommandLine(commandLine, lumo::SettingsFilePath(), std::cout, std::cerr);
+
   std::unique_ptr<Nimbo::PlatformBackend> backend =
       Nimbo::CreateGtkBackend(Nimbo::CreateWebKitBrowser);
   if (!backend) {

@@ -7,6 +7,7 @@
 #include "app/app_messages.h"
 #include "app/catalog.h"
 #include "app/http.h"
+#include "app/log.h"
 #include "app/page_scripts.h"
 #include "ui/base/text_encoding.h"
 #include "ui/platform/threads.h"
@@ -53,6 +54,25 @@ PageOutcome ContentOutcome(const CHaoDanCatalog& catalog, std::string_view url,
   return Outcome(UM_PAGE_READY, 0, std::make_unique<std::string>(catalog.BuildPageJson({})));
 }
 
+// The state the page is about to show, as a log line.
+void LogPageState(const PageOutcome& outcome) {
+  const auto count = std::to_string(outcome.wParam);
+  switch (outcome.message) {
+    case UM_PAGE_READY:
+      Log(LogLevel::kInfo, outcome.wParam == 0 ? std::string("page state: no products")
+                                               : "page state: ready, " + count + " page(s)");
+      return;
+    case UM_PAGE_ITEMS:
+      Log(LogLevel::kInfo, "page state: more products");
+      return;
+    case UM_PAGE_ERROR:
+      Log(LogLevel::kWarn, "page state: error after page " + count);
+      return;
+    default:
+      return;
+  }
+}
+
 // A page text whose message the queue dropped undelivered (its window went first).
 void FreeDroppedText(Nimbo::UINT, Nimbo::WPARAM, Nimbo::LPARAM lParam) {
   TakePostedText(lParam);
@@ -91,6 +111,7 @@ PageOutcome PageOutcomeFor(const CHaoDanCatalog& catalog, int kind, std::string_
 bool PostPageOutcome(Nimbo::HWND window, PageOutcome outcome) {
   // A null window would post to this worker's own queue, which nobody reads.
   if (window == nullptr) return false;
+  LogPageState(outcome);
   RegisterDroppedTextRelease();
   Nimbo::LPARAM text = ReleaseTextForPosting(std::move(outcome.text));
   if (Nimbo::PostMessageW(window, outcome.message, outcome.wParam, text)) return true;

@@ -17,14 +17,15 @@ struct SettingsKey {
   std::string_view name;
   std::string Settings::*member;
   bool webAddress = false;  // only http:// or https:// addresses are taken
+  bool secret = false;      // never shown: app keys and the signing secret
 };
 
 constexpr SettingsKey kKeys[] = {
     {"catalogue_url", &Settings::catalogueUrl, true},
-    {"catalogue_app_key", &Settings::catalogueAppKey},
+    {"catalogue_app_key", &Settings::catalogueAppKey, false, true},
     {"top_gateway_url", &Settings::topGatewayUrl, true},
-    {"top_app_key", &Settings::topAppKey},
-    {"top_app_secret", &Settings::topAppSecret},
+    {"top_app_key", &Settings::topAppKey, false, true},
+    {"top_app_secret", &Settings::topAppSecret, false, true},
     {"affiliate_pid", &Settings::affiliatePid},
     {"picture_cache", &Settings::pictureCache},
     {"stats_url", &Settings::statsUrl, true},
@@ -185,6 +186,22 @@ Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& dia
   }
   ApplySettingsText(content, path, settings, diagnostics);
   return settings;
+}
+
+void PrintSettings(const Settings& settings, std::ostream& out) {
+  for (const SettingsKey& k : kKeys) {
+    const std::string& value = settings.*k.member;
+    out << k.name << "=";
+    if (!k.secret) {
+      out << value;
+    } else if (!value.empty()) {
+      // A fixed mask: not even the length of a secret is shown.
+      out << kHiddenValue;
+    }
+    out << "\n";
+  }
+  for (const SizeKey& k : kSizeKeys)
+    out << k.name << "=" << settings.*k.member << "\n";
 }
 
 const Settings& AppSettings() {

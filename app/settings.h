@@ -55,6 +55,13 @@ void ApplySettingsText(std::string_view text, std::string_view source, Settings&
 // defaults and is reported once.
 Settings LoadSettings(const std::string& path, bool mustExist, std::ostream& diagnostics);
 
+// What PrintSettings shows instead of an app key or secret that is set.
+inline constexpr std::string_view kHiddenValue = "********";
+
+// Writes every setting as a "key=value" line in the order of the settings file's keys;
+// app keys and the secret show kHiddenValue (nothing when empty).
+void PrintSettings(const Settings& settings, std::ostream& out);
+
 // The process's settings, read from SettingsFilePath() on first use (reports go to
 // stderr). Thread-safe; they live until the process ends, exit() included.
 const Settings& AppSettings();

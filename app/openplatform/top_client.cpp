@@ -10,6 +10,7 @@
 
 #include "app/curl_boundary.h"
 #include "app/curl_global.h"
+#include "app/log.h"
 #include "app/openplatform/md5_digest.h"
 
 namespace lumo {
@@ -150,6 +151,10 @@ TopResponse TopClient::Execute(const TopRequest& request,
   if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
   CURLcode result = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  // The form carries the keys and the signature; only the gateway's address is logged.
+  LogTransfer("POST", gatewayUrl_, status, result != CURLE_OK ? curl_easy_strerror(result) : "");
   if (result != CURLE_OK) return TopResponse::FromTransferError(result);
   return TopResponse::FromAnswer(body.text);
 }

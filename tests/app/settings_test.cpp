@@ -225,5 +225,38 @@ TEST_F(SettingsPath, PictureCacheFollowsXdgCacheHome) {
   EXPECT_EQ(Settings::Defaults().pictureCache, "/home/u/.cache/lumo/imgs/");
 }
 
+TEST(SettingsPrint, ListsEveryKeyAndHidesKeysAndSecret) {
+  Settings s = Settings::Defaults();
+  s.pictureCache = "/c/";
+  s.topAppKey = "";  // nothing to hide: shown empty
+  std::ostringstream out;
+  PrintSettings(s, out);
+  EXPECT_EQ(out.str(),
+            "catalogue_url=http://127.0.0.1:8765/api/v1/\n"
+            "catalogue_app_key=********\n"
+            "top_gateway_url=http://127.0.0.1:8765/router/rest\n"
+            "top_app_key=\n"
+            "top_app_secret=********\n"
+            "affiliate_pid=mm_40817263_51928374_60718293041\n"
+            "picture_cache=/c/\n"
+            "stats_url=http://127.0.0.1:8765/stats\n"
+            "support_qq=800018888\n"
+            "max_answer_bytes=2097152\n"
+            "max_picture_bytes=10485760\n");
+}
+
+TEST(SettingsPrint, ReadsBackAsTheSameSettings) {
+  Settings s = Settings::Defaults();
+  s.catalogueUrl = "https://example.test/v1/";
+  s.maxAnswerBytes = 4096;
+  std::ostringstream out, diagnostics;
+  PrintSettings(s, out);
+  Settings read = Settings::Defaults();
+  ApplySettingsText(out.str(), "printed", read, diagnostics);
+  EXPECT_EQ(diagnostics.str(), "");
+  EXPECT_EQ(read.catalogueUrl, s.catalogueUrl);
+  EXPECT_EQ(read.maxAnswerBytes, 4096u);
+}
+
 }  // namespace
 }  // namespace lumo
