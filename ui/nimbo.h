@@ -36,6 +36,7 @@
 #include "ui/controls/label.h"
 #include "ui/controls/layout_axis.h"
 #include "ui/controls/list.h"
+#include "ui/controls/list_ex.h"
 #include "ui/controls/list_items.h"
 #include "ui/controls/menu.h"
 #include "ui/controls/option.h"

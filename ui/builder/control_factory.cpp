@@ -19,6 +19,7 @@
 #include "ui/controls/ip_address.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list.h"
+#include "ui/controls/list_ex.h"
 #include "ui/controls/list_items.h"
 #include "ui/controls/menu.h"
 #include "ui/controls/option.h"
@@ -98,6 +99,9 @@ CControlFactory::CControlFactory() {
   Register(L"CVerticalLayoutUI", &MakeControl<CVerticalLayoutUI>);
   Register(L"CRollTextUI", &MakeControl<CRollTextUI>);
   Register(L"CColorPaletteUI", &MakeControl<CColorPaletteUI>);
+  Register(L"CListExUI", &MakeControl<CListExUI>);
+  Register(L"CListContainerHeaderItemUI", &MakeControl<CListContainerHeaderItemUI>);
+  Register(L"CListTextExtElementUI", &MakeControl<CListTextExtElementUI>);
   Register(L"CFadeButtonUI", &MakeControl<CFadeButtonUI>);
   Register(L"CRingUI", &MakeControl<CRingUI>);
 }

@@ -383,13 +383,17 @@ void CListHeaderItemUI::PaintStateImages(Canvas& dc) {
   DrawImage(dc, sepImage_.Data(), modify.Data());
 }
 
+CUIRect CListHeaderItemUI::TextArea() const {
+  const CUIRect padding = ScaleRect(textPadding_);
+  return CUIRect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
+                 pos_.bottom - padding.bottom);
+}
+
 void CListHeaderItemUI::PaintTextLayer(Canvas& dc) {
   const CUIString text = GetText();
   if (text.IsEmpty() || manager_ == nullptr) return;
   const DWORD color = textColor_ != 0 ? textColor_ : manager_->FontColor();
-  const CUIRect padding = ScaleRect(textPadding_);
-  RECT rect{pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-            pos_.bottom - padding.bottom};
+  RECT rect = TextArea();
   if (showHtml_) {
     int links = 0;
     CRenderer::DrawMarkupText(dc, manager_, rect, text.Data(), color, nullptr, nullptr, links,

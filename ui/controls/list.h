@@ -168,6 +168,8 @@ class CListHeaderItemUI : public CContainerUI {
  protected:
   // The strip of the separator; empty when the column cannot be dragged.
   CUIRect SeparatorRect() const;
+  // Where the text goes: pos less the text padding.
+  virtual CUIRect TextArea() const;
 
   bool dragable_ = true;
   int sepWidth_ = 4;

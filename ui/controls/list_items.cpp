@@ -263,6 +263,20 @@ void CListTextElementUI::SetColumnText(int column, const UIChar* text) {
   CListLabelElementUI::SetText(whole.Data());
 }
 
+CUIRect CListTextElementUI::CellRect(int column) const {
+  CUIRect cell = pos_;
+  const ListInfo* info = core_.Info();
+  if (info != nullptr && column >= 0 && column < info->columns) {
+    cell.left = info->columnRects[column].left;
+    cell.right = info->columnRects[column].right;
+  }
+  return cell;
+}
+
+CUIRect CListTextElementUI::ColumnTextRect(int, const RECT& cell) const {
+  return TextRect(cell);
+}
+
 int CListTextElementUI::LinkAt(POINT point) const {
   for (int i = 0; i < linkCount_; ++i) {
     if (PtInRect(&linkRects_[i], point)) return i;
@@ -292,12 +306,7 @@ void CListTextElementUI::PaintTextLayer(Canvas& dc) {
   const DWORD color = core_.TextColor(IsEnabled());
   const int columns = info->columns > 0 ? info->columns : 1;
   for (int i = 0; i < columns && i < ColumnCount(); ++i) {
-    RECT cell = pos_;
-    if (info->columns > 0) {
-      cell.left = info->columnRects[i].left;
-      cell.right = info->columnRects[i].right;
-    }
-    RECT rect = TextRect(cell);
+    RECT rect = ColumnTextRect(i, CellRect(i));
     if (info->showHtml) {
       int links = kMaxLinks - linkCount_;
       CRenderer::DrawMarkupText(dc, manager_, rect, columns_[i].Data(), color,

@@ -90,9 +90,15 @@ class CListTextElementUI : public CListLabelElementUI {
   void PaintTextLayer(Canvas& dc) override;
 
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  // The cell of `column` in this row (the whole row without header columns).
+  CUIRect CellRect(int column) const;
   // The text of `column`, empty past the last one.
   CUIString GetColumnText(int column) const;
   void SetColumnText(int column, const UIChar* text);
+
+ protected:
+  // Where the text of `column` goes inside its cell.
+  virtual CUIRect ColumnTextRect(int column, const RECT& cell) const;
 
  private:
   static constexpr int kMaxLinks = 8;
