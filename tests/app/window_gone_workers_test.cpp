@@ -39,6 +39,8 @@ TEST(WindowGoneWorkers, AHundredCopiesAndPageRequestsOutliveTheirWindow) {
   Nimbo::HWND window = Nimbo::CreateWindowExW(0, L"WindowGoneWorkersTarget", L"", Nimbo::WS_POPUP,
                                               0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
+  // A sanitizer may start a thread of its own with the first one: have that happen first.
+  std::thread([] {}).join();
   const size_t threadsBefore = ThreadCount();
 
   const CHaoDanCatalog& catalog = environment.Catalog();
