@@ -19,13 +19,14 @@ class MarkupWindowTest : public ManagedWindowTest {
   explicit MarkupWindowTest(SIZE size = SIZE{240, 160}) : ManagedWindowTest(size) {}
 
   // Builds `body` (the inside of a Window element), lays it out and paints it once; the
-  // notifications of that first paint are dropped.
+  // notifications of that first paint are dropped. A second call replaces the first tree.
   void Load(const std::wstring& body) {
     const std::wstring markup = L"<Window>" + body + L"</Window>";
     CSkinBuilder builder;
     CControlUI* root = builder.Build(markup.c_str(), nullptr, nullptr, manager_.get());
     ASSERT_NE(root, nullptr);
-    manager_->AddNotificationReceiver(&recorder_);
+    if (!receiving_) manager_->AddNotificationReceiver(&recorder_);
+    receiving_ = true;
     AttachAndPaint(root);
     recorder_.notices.clear();
   }
@@ -66,6 +67,9 @@ class MarkupWindowTest : public ManagedWindowTest {
   }
 
   NoticeRecorder recorder_;
+
+ private:
+  bool receiving_ = false;
 };
 
 }  // namespace Nimbo::testing

@@ -154,15 +154,30 @@ TEST_F(EditTest, DigitOnlyAndCaseStylesFilterTyping) {
   }
 }
 
-// A multi-line edit has no native field to stand on: it is not made at all rather than
-// made single-line behind the caller's back.
-TEST_F(EditTest, MultiLineEditsAreRefused) {
-  constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE
-  SetLastError(0);
-  EXPECT_EQ(CreateWindowExW(0, L"Edit", L"", WS_CHILD | kMultiLine, 0, 0, 100, 60, parent_, nullptr,
-                            nullptr, nullptr),
-            nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+// A multi-line edit stands on the backend's text area: Return types a line break there,
+// and the limit holds as in a field.
+TEST_F(EditTest, MultiLineEditsAreTextAreasTakingLineBreaks) {
+  HWND area = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100, 60,
+                              parent_, nullptr, nullptr, nullptr);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(backend_->Edit(area));
+  EXPECT_TRUE(backend_->Edit(area)->multiLine);
+  EXPECT_FALSE(backend_->Edit(edit_)->multiLine);
+  SendMessageW(area, EM_LIMITTEXT, 6, 0);
+  SetFocus(area);
+  backend_->TypeText(L"ab");
+  backend_->KeyPress(VK_RETURN);
+  backend_->TypeText(L"cdefg");
+  Dispatch();
+  wchar_t buffer[16];
+  GetWindowTextW(area, buffer, 16);
+  EXPECT_EQ(std::wstring(buffer), L"ab\ncde");
+  // Return in a single-line field types nothing.
+  SetFocus(edit_);
+  backend_->KeyPress(VK_RETURN);
+  Dispatch();
+  EXPECT_EQ(Text(), L"");
+  DestroyWindow(area);
 }
 
 TEST_F(EditTest, ShowingTheFieldAsksTheParentForItsColours) {

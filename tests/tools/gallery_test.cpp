@@ -69,7 +69,7 @@ TEST_F(Gallery, EveryPageBuildsAndTheClassCountIsTheFactorys) {
   int total = 0;
   ASSERT_EQ(std::swscanf(Named(L"classcount")->GetText().Data(), L"%d of %d", &known, &total), 2);
   EXPECT_EQ(total, 46);
-  EXPECT_GE(known, 40);
+  EXPECT_EQ(known, total) << "the factory knows every class";
 }
 
 TEST_F(Gallery, NotificationsReachTheStatusLine) {

@@ -24,6 +24,7 @@
 #include "ui/controls/menu.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/controls/ring.h"
 #include "ui/controls/roll_text.h"
 #include "ui/controls/scroll_bar.h"
@@ -65,15 +66,15 @@ CControlFactory::CControlFactory() {
   Register(L"CButtonUI", &MakeControl<CButtonUI>);
   Register(L"CComboUI", &MakeControl<CComboUI>);
   Register(L"CComboBoxUI", &MakeControl<CComboBoxUI>);
-  Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CDateTimeUI", &MakeControl<CDateTimeUI>);
+  Register(L"CEditUI", &MakeControl<CEditUI>);
   Register(L"CActiveXUI", &MakeControl<CActiveXUI>);
   Register(L"CFlashUI", &MakeControl<CFlashUI>);
   Register(L"CGifAnimUI", &MakeControl<CGifAnimUI>);
   Register(L"CGroupBoxUI", &MakeControl<CGroupBoxUI>);
-  Register(L"CLabelUI", &MakeControl<CLabelUI>);
   Register(L"CIPAddressUI", &MakeControl<CIPAddressUI>);
   Register(L"CIPAddressExUI", &MakeControl<CIPAddressExUI>);
+  Register(L"CLabelUI", &MakeControl<CLabelUI>);
   Register(L"CListUI", &MakeControl<CListUI>);
   Register(L"CListHeaderUI", &MakeControl<CListHeaderUI>);
   Register(L"CListHeaderItemUI", &MakeControl<CListHeaderItemUI>);
@@ -85,6 +86,7 @@ CControlFactory::CControlFactory() {
   Register(L"COptionUI", &MakeControl<COptionUI>);
   Register(L"CCheckBoxUI", &MakeControl<CCheckBoxUI>);
   Register(L"CProgressUI", &MakeControl<CProgressUI>);
+  Register(L"CRichEditUI", &MakeControl<CRichEditUI>);
   Register(L"CScrollBarUI", &MakeControl<CScrollBarUI>);
   Register(L"CSliderUI", &MakeControl<CSliderUI>);
   Register(L"CTextUI", &MakeControl<CTextUI>);
@@ -102,10 +104,10 @@ CControlFactory::CControlFactory() {
   Register(L"CListExUI", &MakeControl<CListExUI>);
   Register(L"CListContainerHeaderItemUI", &MakeControl<CListContainerHeaderItemUI>);
   Register(L"CListTextExtElementUI", &MakeControl<CListTextExtElementUI>);
+  Register(L"CHotKeyUI", &MakeControl<CHotKeyUI>);
   Register(L"CFadeButtonUI", &MakeControl<CFadeButtonUI>);
   Register(L"CRingUI", &MakeControl<CRingUI>);
 }
-  Register(L"CHotKeyUI", &MakeControl<CHotKeyUI>);
 
 CControlFactory::~CControlFactory() = default;
 

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 constexpr wchar_t kDefaultPasswordChar = L'*';
-// ES_MULTILINE: the native field has one line only, so such an edit is not made.
-constexpr DWORD kMultiLineStyle = 0x0004;
 
 struct EditState {
   int limit = kDefaultLimit;
@@ -49,7 +47,8 @@ NativeEdit* EnsureNativeEdit(WindowRecord& record) {
   if (record.edit) return record.edit.get();
   HWND host = HostOf(record);
   if (!host) return nullptr;
-  record.edit = Backend().CreateNativeEdit(record.handle, host);
+  record.edit =
+      Backend().CreateNativeEdit(record.handle, host, (record.style & ES_MULTILINE) != 0);
   if (!record.edit) return nullptr;
   record.role = NativeRole::Edit;
   EditState& state = StateOf(record);
@@ -118,10 +117,6 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_NCCREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      if (record->style & kMultiLineStyle) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-      }
       record->text = (create && create->lpszName) ? create->lpszName : L"";
       if (edit) edit->SetText(record->text);
       return 1;

@@ -1,6 +1,6 @@
-// The built-in "Edit" class: a single-line text field backed by the backend's native
-// edit (EM_*, WM_SETTEXT/WM_GETTEXT, WM_SETFONT; EN_UPDATE and EN_CHANGE go to the
-// parent through WM_COMMAND).
+// The built-in "Edit" class: a text field (one line, or several with ES_MULTILINE) backed
+// by the backend's native edit (EM_*, WM_SETTEXT/WM_GETTEXT, WM_SETFONT; EN_UPDATE and EN_CHANGE go
+// to the parent through WM_COMMAND).
 #pragma once
 
 #include "ui/base/win_types.h"

@@ -65,7 +65,8 @@ class NativeChild {
   virtual void Focus() = 0;
 };
 
-// A native single-line text field behind the "Edit" window class. Typing, caret,
+// A native text field behind the "Edit" window class: one line, or with ES_MULTILINE a
+// text area whose lines wrap at its width and scroll up and down. Typing, caret,
 // selection and clipboard belong to the toolkit. Positions count UIChar characters.
 // When the user changes the text the backend calls PlatformEventSink::OnEditChanged.
 class NativeEdit : public NativeChild {
@@ -248,7 +249,8 @@ class PlatformBackend {
 
   // --- Native children ---
   // `host` is the top-level window whose client area holds the widget.
-  virtual std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) = 0;
+  // `multiLine`: a text area (Return types a line break; no password masking).
+  virtual std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host, bool multiLine) = 0;
   virtual std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) = 0;
   virtual std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) = 0;
   // A web view in the host slot of the child window `child` (see native_browser.h); null

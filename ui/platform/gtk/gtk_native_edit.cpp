@@ -5,54 +5,24 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/base/pango_ptr.h"
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
+#include "ui/platform/gtk/gtk_css.h"
 
 namespace Nimbo {
 
 namespace {
 
-constexpr char kEditKey[] = "nimbo-native-edit";
-// Keys recorded but never passed on (consumed by a procedure) are dropped beyond this.
-constexpr size_t kMaxPendingKeys = 64;
-
 GtkNativeEdit* Self(gpointer self) {
   return static_cast<GtkNativeEdit*>(self);
-}
-
-std::string CssColor(uint32_t argb) {
-  char text[64];
-  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.3f)", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
-                argb & 0xFF, ((argb >> 24) & 0xFF) / 255.0);
-  return text;
-}
-
-// The CSS font properties of a Pango font description.
-std::string CssFont(const std::string& description) {
-  if (description.empty()) return {};
-  const PangoFontDescriptionPtr held(pango_font_description_from_string(description.c_str()));
-  const PangoFontDescription* font = held.get();
-  std::string css;
-  const char* family = pango_font_description_get_family(font);
-  if (family != nullptr) css += "font-family: \"" + std::string(family) + "\";";
-  const int size = pango_font_description_get_size(font);
-  if (size > 0) {
-    const bool pixels = pango_font_description_get_size_is_absolute(font);
-    css += "font-size: " + std::to_string(size / PANGO_SCALE) + (pixels ? "px;" : "pt;");
-  }
-  css +=
-      "font-weight: " + std::to_string(static_cast<int>(pango_font_description_get_weight(font))) +
-      ";";
-  if (pango_font_description_get_style(font) != PANGO_STYLE_NORMAL) css += "font-style: italic;";
-  return css;
 }
 
 }  // namespace
 
 GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childArea)
-    : GtkChildWidget(platform, edit, childArea, gtk_entry_new()), style_(gtk_css_provider_new()) {
-  g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, this);
+    : GtkChildWidget(platform, edit, childArea, gtk_entry_new()),
+      GtkEditorKeys(ChildWidget()),
+      style_(gtk_css_provider_new()) {
   gtk_entry_set_has_frame(Entry(), FALSE);
   // Keys reach the entry through the window's input method; an input context of its own
   // would be a second focused one.
@@ -67,19 +37,22 @@ GtkNativeEdit::GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childA
 
 GtkNativeEdit::~GtkNativeEdit() {
   g_signal_handlers_disconnect_by_data(ChildWidget(), this);
-  g_object_set_data(G_OBJECT(ChildWidget()), kEditKey, nullptr);
 }
 
-GtkNativeEdit* GtkNativeEdit::FromWidget(GtkWidget* widget) {
-  return static_cast<GtkNativeEdit*>(g_object_get_data(G_OBJECT(widget), kEditKey));
-}
-
-void GtkNativeEdit::RecordKey(int virtualKey, bool down, const GdkEventKey* event) {
-  GdkEventPtr copy(event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event))
-                                    : nullptr);
-  pendingKeys_.push_back(PendingKey{virtualKey, down, std::move(copy)});
-  while (pendingKeys_.size() > kMaxPendingKeys)
-    pendingKeys_.pop_front();
+GdkRectangle GtkNativeEdit::CaretArea() const {
+  GtkEntry* entry = Entry();
+  gint offsetX = 0;
+  gint offsetY = 0;
+  gtk_entry_get_layout_offsets(entry, &offsetX, &offsetY);
+  const char* text = gtk_entry_get_text(entry);
+  const gint caret = gtk_editable_get_position(GTK_EDITABLE(entry));
+  const auto textIndex = static_cast<gint>(g_utf8_offset_to_pointer(text, caret) - text);
+  PangoRectangle cursor{};
+  pango_layout_get_cursor_pos(gtk_entry_get_layout(entry),
+                              gtk_entry_text_index_to_layout_index(entry, textIndex), &cursor,
+                              nullptr);
+  return GdkRectangle{offsetX + PANGO_PIXELS(cursor.x), offsetY + PANGO_PIXELS(cursor.y), 1,
+                      std::max(1, PANGO_PIXELS(cursor.height))};
 }
 
 void GtkNativeEdit::Focus() {
@@ -209,20 +182,6 @@ void GtkNativeEdit::HandleKey(const MSG& message) {
     default:
       break;
   }
-}
-
-void GtkNativeEdit::ReplayKey(int virtualKey, bool down) {
-  const auto match = std::find_if(
-      pendingKeys_.begin(), pendingKeys_.end(),
-      [&](const PendingKey& key) { return key.virtualKey == virtualKey && key.down == down; });
-  if (match == pendingKeys_.end()) return;
-  // Keys recorded before the matching one were consumed by a window procedure.
-  const GdkEventPtr event = std::move(match->event);
-  pendingKeys_.erase(pendingKeys_.begin(), match + 1);
-  if (!event) return;
-  // The entry's reaction may end this edit (a change handler can close it).
-  const auto entry = GObjectPtr<GtkWidget>::Share(ChildWidget());
-  gtk_widget_event(entry.get(), event.get());
 }
 
 void GtkNativeEdit::TypeText(const std::string& utf8) {

@@ -6,25 +6,21 @@
 
 #include <gtk/gtk.h>
 
-#include <deque>
 #include <string>
 
 #include "ui/platform/gtk/gtk_child_widget.h"
+#include "ui/platform/gtk/gtk_editor_keys.h"
 #include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
 
-class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
+class GtkNativeEdit final : public GtkChildWidget<NativeEdit>, public GtkEditorKeys {
  public:
   GtkNativeEdit(GtkPlatform& platform, HWND edit, GtkWidget* childArea);
   ~GtkNativeEdit() override;
 
-  // The edit whose entry is `widget`, or null.
-  static GtkNativeEdit* FromWidget(GtkWidget* widget);
-
-  // Remembers a key the top-level window reported for this edit while it had the
-  // focus; `event` is null for keys the input method turned into text.
-  void RecordKey(int virtualKey, bool down, const GdkEventKey* event);
+  // --- GtkEditorKeys ---
+  GdkRectangle CaretArea() const override;
 
   // --- NativeChild ---
   void Focus() override;
@@ -46,16 +42,8 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
   void HandleKey(const MSG& message) override;
 
  private:
-  struct PendingKey {
-    int virtualKey;
-    bool down;
-    GdkEventPtr event;  // null when there is nothing to replay
-  };
-
   GtkEntry* Entry() const { return GTK_ENTRY(ChildWidget()); }
   GtkEditable* Editable() const { return GTK_EDITABLE(ChildWidget()); }
-  // Replays the recorded native event of a key message the procedures passed on.
-  void ReplayKey(int virtualKey, bool down);
   // Types `text` over the selection as the keyboard would, within the limit.
   void TypeText(const std::string& utf8);
   // Runs an edit of the text and reports one change when the text differs after it.
@@ -68,7 +56,6 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit> {
                            gpointer self);
 
   GObjectPtr<GtkCssProvider> style_;
-  std::deque<PendingKey> pendingKeys_;
   int limit_ = 0;  // characters; 0 is no limit
   int quietChanges_ = 0;
   bool settingText_ = false;  // WM_SETTEXT is not bound by the limit

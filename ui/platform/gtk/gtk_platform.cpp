@@ -6,6 +6,7 @@
 #include "ui/platform/gtk/gtk_drag_source.h"
 #include "ui/platform/gtk/gtk_host_slot.h"
 #include "ui/platform/gtk/gtk_native_edit.h"
+#include "ui/platform/gtk/gtk_native_text_area.h"
 #include "ui/platform/gtk/gtk_native_tooltip.h"
 #include "ui/platform/gtk/gtk_top_level.h"
 #include "ui/platform/headless/scripted_browser.h"
@@ -295,9 +296,10 @@ DWORD GtkPlatform::RunDragSource(HWND window, const DragDropBitmap& picture, DWO
                             allowed);
 }
 
-std::unique_ptr<NativeEdit> GtkPlatform::CreateNativeEdit(HWND edit, HWND host) {
+std::unique_ptr<NativeEdit> GtkPlatform::CreateNativeEdit(HWND edit, HWND host, bool multiLine) {
   GtkTopLevel* top = TopLevelOf(host);
   if (top == nullptr) return nullptr;
+  if (multiLine) return std::make_unique<GtkNativeTextArea>(*this, edit, top->ChildArea());
   return std::make_unique<GtkNativeEdit>(*this, edit, top->ChildArea());
 }
 

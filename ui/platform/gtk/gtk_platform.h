@@ -77,7 +77,7 @@ class GtkPlatform final : public PlatformBackend {
   void SetNativeDropTarget(HWND window, bool enabled) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
 
-  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
+  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host, bool multiLine) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
   std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
   std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,

@@ -9,8 +9,8 @@
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
 #include "ui/platform/gtk/gtk_child_widget.h"
+#include "ui/platform/gtk/gtk_editor_keys.h"
 #include "ui/platform/gtk/gtk_input.h"
-#include "ui/platform/gtk/gtk_native_edit.h"
 #include "ui/platform/gtk/gtk_platform.h"
 
 namespace Nimbo {
@@ -306,7 +306,7 @@ bool GtkTopLevel::CrossesHostedWidget(const GdkEventCrossing* event) const {
   if (under != nullptr) gdk_window_get_user_data(under, &data);
   GtkWidget* widget = data != nullptr ? GTK_WIDGET(data) : nullptr;
   return widget != nullptr && ChildWindowOf(widget) != nullptr &&
-         GtkNativeEdit::FromWidget(widget) == nullptr;
+         GtkEditorKeys::FromWidget(widget) == nullptr;
 }
 
 void GtkTopLevel::ReportBounds(int width, int height) {
@@ -345,7 +345,7 @@ void GtkTopLevel::HandleKey(GdkEventKey* event) {
 }
 
 void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
-  GtkNativeEdit* edit = focus != nullptr ? GtkNativeEdit::FromWidget(focus) : nullptr;
+  GtkEditorKeys* edit = focus != nullptr ? GtkEditorKeys::FromWidget(focus) : nullptr;
   const bool down = event->type == GDK_KEY_PRESS;
   bool repeat = false;
   if (down) {
@@ -354,7 +354,7 @@ void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
     keysDown_.erase(event->hardware_keycode);
   }
 
-  if (edit != nullptr) PlaceInputCaret(focus);
+  if (edit != nullptr) PlaceInputCaret(focus, *edit);
   // The input method sees the key first: a key it keeps for a composition (or the one
   // that ends it, like the return that confirms a pinyin word) is not the key the user
   // meant for the window, and arrives as VK_PROCESSKEY. A key that just typed its
@@ -390,28 +390,16 @@ void GtkTopLevel::ReportKey(GdkEventKey* event, GtkWidget* focus) {
   }
   // Keys the input method left alone are the edit's to replay when its window
   // procedure passes them on.
-  if (edit != nullptr && virtualKey != 0 && GtkNativeEdit::FromWidget(focus) == edit)
+  if (edit != nullptr && virtualKey != 0 && GtkEditorKeys::FromWidget(focus) == edit)
     edit->RecordKey(virtualKey, down, consumed ? nullptr : event);
 }
 
-void GtkTopLevel::PlaceInputCaret(GtkWidget* focus) {
-  GtkEntry* entry = GTK_ENTRY(focus);
-  gint offsetX = 0;
-  gint offsetY = 0;
-  gtk_entry_get_layout_offsets(entry, &offsetX, &offsetY);
-  const char* text = gtk_entry_get_text(entry);
-  const gint caret = gtk_editable_get_position(GTK_EDITABLE(entry));
-  const auto textIndex = static_cast<gint>(g_utf8_offset_to_pointer(text, caret) - text);
-  PangoRectangle cursor{};
-  pango_layout_get_cursor_pos(gtk_entry_get_layout(entry),
-                              gtk_entry_text_index_to_layout_index(entry, textIndex), &cursor,
-                              nullptr);
+void GtkTopLevel::PlaceInputCaret(GtkWidget* focus, const GtkEditorKeys& edit) {
+  const GdkRectangle caret = edit.CaretArea();
   gint x = 0;
   gint y = 0;
-  if (!gtk_widget_translate_coordinates(focus, widget_.get(), offsetX + PANGO_PIXELS(cursor.x),
-                                        offsetY + PANGO_PIXELS(cursor.y), &x, &y))
-    return;
-  GdkRectangle area{x, y, 1, std::max(1, PANGO_PIXELS(cursor.height))};
+  if (!gtk_widget_translate_coordinates(focus, widget_.get(), caret.x, caret.y, &x, &y)) return;
+  GdkRectangle area{x, y, caret.width, caret.height};
   gtk_im_context_set_cursor_location(inputMethod_.get(), &area);
   gtk_widget_set_margin_start(preedit_, x);
   gtk_widget_set_margin_top(preedit_, y);
@@ -420,7 +408,7 @@ void GtkTopLevel::PlaceInputCaret(GtkWidget* focus) {
 void GtkTopLevel::UpdateInputFocus() {
   GtkWidget* focus = gtk_window_get_focus(Window());
   const bool hosted = focus != nullptr && ChildWindowOf(focus) != nullptr &&
-                      GtkNativeEdit::FromWidget(focus) == nullptr;
+                      GtkEditorKeys::FromWidget(focus) == nullptr;
   const bool wanted = active_ && !hosted;
   if (wanted == inputFocused_) return;
   inputFocused_ = wanted;
@@ -524,7 +512,7 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   GtkWidget* focus = gtk_window_get_focus(top.Window());
   // A hosted widget (the web view) takes its keys straight from the toolkit.
   if (focus != nullptr && top.ChildWindowOf(focus) != nullptr &&
-      GtkNativeEdit::FromWidget(focus) == nullptr)
+      GtkEditorKeys::FromWidget(focus) == nullptr)
     return FALSE;
   top.HandleKey(event);
   return TRUE;

@@ -18,6 +18,8 @@
 
 namespace Nimbo {
 
+class GtkEditorKeys;
+
 class GtkPlatform;
 
 class GtkTopLevel {
@@ -80,9 +82,9 @@ class GtkTopLevel {
   void HandleKey(GdkEventKey* event);
   // `focus` is the toolkit's focus widget, held alive by the caller.
   void ReportKey(GdkEventKey* event, GtkWidget* focus);
-  // Tells the input method where the caret of the focused edit is, and keeps the
+  // Tells the input method where the caret of the focused editor is, and keeps the
   // composition shown there.
-  void PlaceInputCaret(GtkWidget* focus);
+  void PlaceInputCaret(GtkWidget* focus, const GtkEditorKeys& edit);
   // The input method is focused while the window is active and its keys are ours (not a
   // hosted widget's, which has an input method of its own).
   void UpdateInputFocus();

@@ -44,13 +44,14 @@ class Registration {
 
 }  // namespace
 
-// An in-memory single-line editor with the toolkit behaviour tests rely on: typing
-// within the limit, Backspace and Delete, caret keys and clicks.
+// An in-memory editor with the toolkit behaviour tests rely on: typing within the
+// limit, Backspace and Delete, caret keys and clicks; a text area takes line breaks.
 class HeadlessBackend::HeadlessEdit final : public NativeEdit {
  public:
-  HeadlessEdit(HeadlessBackend& backend, HWND window, HWND host)
+  HeadlessEdit(HeadlessBackend& backend, HWND window, HWND host, bool multiLine)
       : backend_(backend), window_(window), registration_(backend.edits_, window, this) {
     state_.host = host;
+    state_.multiLine = multiLine;
   }
 
   const EditState& State() const { return state_; }
@@ -104,6 +105,8 @@ class HeadlessBackend::HeadlessEdit final : public NativeEdit {
     if (message.message == WM_CHAR || message.message == WM_IME_CHAR) {
       if (key == VK_BACK) {
         Erase(-1);
+      } else if (key == L'\r' && state_.multiLine && !state_.readOnly) {
+        Replace(L"\n");
       } else if (key >= 0x20 && key != 0x7F && !state_.readOnly) {
         const wchar_t typed = static_cast<wchar_t>(key);
         Replace(std::wstring_view(&typed, 1));
@@ -650,8 +653,9 @@ POINT HeadlessBackend::CursorPosition() const {
   return pointer_;
 }
 
-std::unique_ptr<NativeEdit> HeadlessBackend::CreateNativeEdit(HWND edit, HWND host) {
-  return std::make_unique<HeadlessEdit>(*this, edit, host);
+std::unique_ptr<NativeEdit> HeadlessBackend::CreateNativeEdit(HWND edit, HWND host,
+                                                              bool multiLine) {
+  return std::make_unique<HeadlessEdit>(*this, edit, host, multiLine);
 }
 
 std::unique_ptr<NativeTooltip> HeadlessBackend::CreateNativeTooltip(HWND tooltip, HWND) {

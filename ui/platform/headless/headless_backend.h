@@ -56,6 +56,7 @@ class HeadlessBackend final : public PlatformBackend {
 
   struct EditState {
     HWND host = nullptr;
+    bool multiLine = false;  // Return types a line break
     std::wstring text;
     int selectionStart = 0;
     int selectionEnd = 0;  // the caret
@@ -223,7 +224,7 @@ class HeadlessBackend final : public PlatformBackend {
   POINT CursorPosition() const override;
   void SetNativeDropTarget(HWND window, bool enabled) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
-  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host) override;
+  std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host, bool multiLine) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
   std::unique_ptr<NativeHostSlot> CreateNativeHostSlot(HWND child, HWND host) override;
   std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,

@@ -1,0 +1,447 @@
+#include "ui/controls/rich_edit.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "ui/base/canvas.h"
+#include "ui/base/gdi_fonts.h"
+#include "ui/base/win_constants.h"
+#include "ui/controls/label.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/core/attribute_values.h"
+#include "ui/engine/paint_manager.h"
+#include "ui/platform/window_api.h"
+#include "ui/render/font_info.h"
+#include "ui/render/renderer.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr UIChar kPasswordChar = L'*';
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
+  return text;
+}
+
+UINT AlignOf(const UIChar* value) {
+  if (std::wcsstr(value, L"center") != nullptr) return DT_CENTER;
+  if (std::wcsstr(value, L"right") != nullptr) return DT_RIGHT;
+  return DT_LEFT;
+}
+
+bool ControlHeld() {
+  return GetKeyState(VK_CONTROL) < 0;
+}
+
+}  // namespace
+
+// ---- CRichEditWnd -----------------------------------------------------------------------
+
+CRichEditWnd::CRichEditWnd(CRichEditUI* owner) : owner_(owner) {}
+
+CRichEditWnd::~CRichEditWnd() {
+  if (brush_ != nullptr) DeleteObject(brush_);
+}
+
+const UIChar* CRichEditWnd::WindowClassName() const {
+  return L"RichEditWnd";
+}
+
+const UIChar* CRichEditWnd::SuperclassName() const {
+  return L"Edit";
+}
+
+void CRichEditWnd::Init() {
+  CPaintManagerUI* manager = owner_->manager_;
+  RECT area = owner_->TextArea();
+  // The visible part: the drawn text's scrolling is the native window's own now.
+  area.top = std::max<LONG>(area.top, owner_->pos_.top);
+  area.bottom = std::min<LONG>(area.bottom, owner_->pos_.bottom);
+  DWORD style = WS_CHILD;
+  if (owner_->password_ || !owner_->multiLine_) {
+    style |= ES_AUTOHSCROLL;
+    if (owner_->password_) style |= ES_PASSWORD;
+  } else {
+    style |= ES_MULTILINE | ES_WANTRETURN;
+  }
+  if (owner_->align_ == DT_CENTER) {
+    style |= ES_CENTER;
+  } else if (owner_->align_ == DT_RIGHT) {
+    style |= ES_RIGHT;
+  }
+  Create(manager->PaintWindow(), nullptr, style, 0, area);
+  if (window_ == nullptr) return;
+  SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(owner_->NativeFont()), TRUE);
+  SendMsg(EM_LIMITTEXT, static_cast<WPARAM>(owner_->maxChar_));
+  if (owner_->password_) SendMsg(EM_SETPASSWORDCHAR, kPasswordChar);
+  SetWindowTextW(window_, owner_->GetText().Data());
+  SendMsg(EM_SETMODIFY, FALSE);
+  SendMsg(EM_SETREADONLY, owner_->readOnly_ ? TRUE : FALSE);
+  EnableWindow(window_, owner_->IsEnabled() ? TRUE : FALSE);
+  ::Nimbo::ShowWindow(window_, SW_SHOWNOACTIVATE);
+  SetFocus(window_);
+  const int length = GetWindowTextLengthW(window_);
+  SendMsg(EM_SETSEL, static_cast<WPARAM>(length), length);
+  initialised_ = true;
+  owner_->Invalidate();
+}
+
+bool CRichEditWnd::TakesReturn() const {
+  if (owner_->password_ || !owner_->multiLine_) return false;
+  return ControlHeld() ? owner_->wantCtrlReturn_ : owner_->wantReturn_;
+}
+
+LRESULT CRichEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KILLFOCUS: {
+      const LRESULT result = CWindowWnd::ProcessMessage(message, wParam, lParam);
+      PostMsg(WM_CLOSE);
+      return result;
+    }
+    case OCM_COMMAND:
+      if (HIWORD(wParam) == EN_CHANGE) {
+        if (!initialised_ || owner_ == nullptr) return 0;
+        owner_->text_ = WindowText(window_).c_str();
+        if (owner_->manager_ != nullptr) owner_->manager_->SendNotification(owner_, L"textchanged");
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (owner_ != nullptr && wParam == VK_RETURN && !TakesReturn()) {
+        if (owner_->manager_ != nullptr) owner_->manager_->SendNotification(owner_, L"return");
+        return 0;
+      }
+      if (owner_ != nullptr && wParam == VK_TAB && !owner_->wantTab_) return 0;
+      break;
+    case WM_CHAR:
+      // The Return and Tab left to the window type nothing either.
+      if (owner_ != nullptr &&
+          ((wParam == L'\r' && !TakesReturn()) || (wParam == L'\t' && !owner_->wantTab_))) {
+        return 0;
+      }
+      break;
+    case OCM_CTLCOLOREDIT:
+    case OCM_CTLCOLORSTATIC: {
+      if (owner_ == nullptr) break;
+      auto* dc = reinterpret_cast<Canvas*>(wParam);
+      if (dc != nullptr && owner_->textColor_ != 0) {
+        dc->SetTextColor(CRenderer::ToColorRef(owner_->textColor_));
+      }
+      const DWORD color = owner_->bkColor_ != 0 ? owner_->bkColor_ : 0xFFFFFFFF;
+      if (brush_ == nullptr) brush_ = CreateSolidBrush(CRenderer::ToColorRef(color));
+      return reinterpret_cast<LRESULT>(brush_);
+    }
+    default:
+      break;
+  }
+  return CWindowWnd::ProcessMessage(message, wParam, lParam);
+}
+
+void CRichEditWnd::AfterLastMessage(HWND /*window*/) {
+  if (owner_ != nullptr) {
+    owner_->Invalidate();
+    owner_->editWindow_ = nullptr;
+  }
+  delete this;
+}
+
+// ---- CRichEditUI ------------------------------------------------------------------------
+
+CRichEditUI::CRichEditUI() {
+  bkColor_ = 0xFFFFFFFF;
+}
+
+CRichEditUI::~CRichEditUI() {
+  if (editWindow_ != nullptr) {
+    editWindow_->ForgetOwner();
+    if (editWindow_->Handle() != nullptr) {
+      DestroyWindow(editWindow_->Handle());
+    } else {
+      delete editWindow_;
+    }
+    editWindow_ = nullptr;
+  }
+}
+
+const UIChar* CRichEditUI::ClassName() const {
+  return L"RichEditUI";
+}
+
+void* CRichEditUI::QueryInterfaceByName(const UIChar* name) {
+  if (name != nullptr && NameIs(name, L"RichEdit")) return this;
+  return CContainerUI::QueryInterfaceByName(name);
+}
+
+UINT CRichEditUI::ControlFlags() const {
+  return IsEnabled() ? (kControlFlagTabStop | kControlFlagSetCursor) : 0;
+}
+
+HWND CRichEditUI::NativeWindow() const {
+  return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
+}
+
+HFONT CRichEditUI::NativeFont() const {
+  const FontInfo* font = manager_->FontInfoById(font_);
+  if (font == nullptr) font = manager_->DefaultFontInfo();
+  return font != nullptr ? font->handle.get() : nullptr;
+}
+
+CRichEditWnd* CRichEditUI::OpenEditWindow() {
+  editWindow_ = new CRichEditWnd(this);
+  CRichEditWnd* window = editWindow_;
+  window->Init();
+  if (window->Handle() == nullptr) {
+    delete window;
+    editWindow_ = nullptr;
+  }
+  return editWindow_;
+}
+
+CUIRect CRichEditUI::TextArea() const {
+  CUIRect area = ClientRect();
+  const CUIRect padding = ScaleRect(textPadding_);
+  area.left += padding.left;
+  area.top += padding.top;
+  area.right -= padding.right;
+  area.bottom -= padding.bottom;
+  return area;
+}
+
+UINT CRichEditUI::DrawStyle() const {
+  const UINT lines =
+      multiLine_ && !password_ ? (DT_WORDBREAK | DT_EDITCONTROL) : (DT_SINGLELINE | DT_VCENTER);
+  return lines | align_ | DT_NOPREFIX;
+}
+
+void CRichEditUI::SetText(const UIChar* text) {
+  text_ = text;
+  if (HWND native = NativeWindow()) SetWindowTextW(native, text_.Data());
+  UpdateTextRange();
+  Invalidate();
+}
+
+void CRichEditUI::SetPos(const RECT& rect, bool invalidate) {
+  CContainerUI::SetPos(rect, invalidate);
+  UpdateTextRange();
+  if (HWND native = NativeWindow()) {
+    RECT area = TextArea();
+    area.top = std::max<LONG>(area.top, pos_.top);
+    area.bottom = std::min<LONG>(area.bottom, pos_.bottom);
+    SetWindowPos(native, nullptr, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CRichEditUI::UpdateTextRange() {
+  if (manager_ == nullptr || VerticalBar() == nullptr || IsEmptyRect(pos_)) return;
+  CUIRect view = pos_;
+  const CUIRect inset = GetInset();
+  view.left += inset.left;
+  view.top += inset.top;
+  view.right -= inset.right + (VerticalBar()->IsVisible() ? VerticalBar()->FixedWidth() : 0);
+  view.bottom -= inset.bottom;
+  const CUIRect padding = ScaleRect(textPadding_);
+  RECT measured{0, 0, view.Width() - padding.left - padding.right, 0};
+  const CUIString text = GetText();
+  int height = 0;
+  if (!text.IsEmpty() && measured.right > 0) {
+    MeasureLabelText(manager_, measured, text.Data(), font_, DrawStyle(), false);
+    height = measured.bottom - measured.top + padding.top + padding.bottom;
+  }
+  UpdateScrollBars(view, 0, height);
+}
+
+void CRichEditUI::SetVisible(bool visible) {
+  CContainerUI::SetVisible(visible);
+  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+    manager_->SetFocusControl(nullptr);
+  }
+}
+
+void CRichEditUI::SetEnabled(bool enabled) {
+  CContainerUI::SetEnabled(enabled);
+  if (!IsEnabled()) hot_ = false;
+}
+
+void CRichEditUI::SetMultiLine(bool multiLine) {
+  multiLine_ = multiLine;
+  UpdateTextRange();
+  Invalidate();
+}
+
+void CRichEditUI::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  if (HWND native = NativeWindow())
+    SendMessageW(native, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+void CRichEditUI::SetPasswordMode(bool password) {
+  password_ = password;
+  Invalidate();
+}
+
+void CRichEditUI::SetMaxChar(int maxChar) {
+  maxChar_ = std::max(maxChar, 0);
+  if (HWND native = NativeWindow()) SendMessageW(native, EM_LIMITTEXT, maxChar_, 0);
+}
+
+void CRichEditUI::HandleEvent(UIEvent& event) {
+  if (ForwardIfMouseDisabled(event, parent_)) return;
+  switch (event.type) {
+    case UIEventType::CursorRequest:
+      if (IsEnabled()) {
+        ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+        return;
+      }
+      break;
+    case UIEventType::FocusGained:
+      focused_ = true;
+      if (IsEnabled() && editWindow_ == nullptr && manager_ != nullptr) OpenEditWindow();
+      Invalidate();
+      return;
+    case UIEventType::FocusLost:
+      focused_ = false;
+      Invalidate();
+      return;
+    case UIEventType::ScrollWheel:
+      if (editWindow_ != nullptr) return;
+      break;
+    case UIEventType::ButtonDown:
+    case UIEventType::DoubleClick: {
+      if (!IsEnabled() || manager_ == nullptr) return;
+      if (IsFocused() && editWindow_ == nullptr) OpenEditWindow();
+      if (HWND native = NativeWindow()) {
+        RECT place{};
+        GetWindowRect(native, &place);
+        POINT origin{place.left, place.top};
+        ScreenToClient(manager_->PaintWindow(), &origin);
+        SendMessageW(native, WM_LBUTTONDOWN, event.wParam,
+                     MAKELPARAM(event.mouse.x - origin.x, event.mouse.y - origin.y));
+      }
+      return;
+    }
+    case UIEventType::MouseEnter:
+      if (IsEnabled()) {
+        hot_ = true;
+        Invalidate();
+      }
+      return;
+    case UIEventType::MouseLeave:
+      hot_ = false;
+      Invalidate();
+      return;
+    case UIEventType::MouseMove:
+    case UIEventType::ButtonUp:
+      return;
+    default:
+      break;
+  }
+  CContainerUI::HandleEvent(event);
+}
+
+void CRichEditUI::SetAttribute(const UIChar* name, const UIChar* value) {
+  if (name == nullptr) return;
+  if (value == nullptr) value = L"";
+  if (NameIs(name, L"vscrollbar")) {
+    ToggleScrollBars(ParseBoolValue(value), HorizontalBar() != nullptr);
+  } else if (NameIs(name, L"hscrollbar")) {
+    // Lines wrap at the width: nothing scrolls sideways.
+  } else if (NameIs(name, L"autovscroll") || NameIs(name, L"autohscroll")) {
+    // The native editor always keeps the caret in view.
+  } else if (NameIs(name, L"multiline")) {
+    SetMultiLine(ParseBoolValue(value));
+  } else if (NameIs(name, L"wanttab")) {
+    SetWantTab(ParseBoolValue(value));
+  } else if (NameIs(name, L"wantreturn")) {
+    SetWantReturn(ParseBoolValue(value));
+  } else if (NameIs(name, L"wantctrlreturn")) {
+    SetWantCtrlReturn(ParseBoolValue(value));
+  } else if (NameIs(name, L"transparent")) {
+    transparent_ = ParseBoolValue(value);
+    if (transparent_) bkColor_ = 0;
+  } else if (NameIs(name, L"rich")) {
+    rich_ = ParseBoolValue(value);
+  } else if (NameIs(name, L"readonly")) {
+    SetReadOnly(ParseBoolValue(value));
+  } else if (NameIs(name, L"password")) {
+    SetPasswordMode(ParseBoolValue(value));
+  } else if (NameIs(name, L"align")) {
+    align_ = AlignOf(value);
+  } else if (NameIs(name, L"font")) {
+    font_ = ParseIntValue(value);
+  } else if (NameIs(name, L"textcolor")) {
+    textColor_ = ParseColorValue(value);
+  } else if (NameIs(name, L"disabledtextcolor")) {
+    disabledTextColor_ = ParseColorValue(value);
+  } else if (NameIs(name, L"maxchar")) {
+    SetMaxChar(ParseIntValue(value));
+  } else if (NameIs(name, L"normalimage")) {
+    normalImage_ = value;
+  } else if (NameIs(name, L"hotimage")) {
+    hotImage_ = value;
+  } else if (NameIs(name, L"focusedimage")) {
+    focusedImage_ = value;
+  } else if (NameIs(name, L"disabledimage")) {
+    disabledImage_ = value;
+  } else if (NameIs(name, L"textpadding")) {
+    textPadding_ = ParseRectValue(value);
+  } else if (NameIs(name, L"tipvalue")) {
+    tipValue_ = value;
+  } else if (NameIs(name, L"tipvaluecolor")) {
+    tipValueColor_ = ParseColorValue(value);
+  } else if (NameIs(name, L"tipvaluealign")) {
+    tipValueAlign_ = AlignOf(value);
+  } else {
+    CContainerUI::SetAttribute(name, value);
+    return;
+  }
+  Invalidate();
+}
+
+void CRichEditUI::PaintStateImages(Canvas& dc) {
+  const CUIString* image = &normalImage_;
+  if (!IsEnabled()) {
+    image = &disabledImage_;
+  } else if (IsFocused()) {
+    image = &focusedImage_;
+  } else if (hot_) {
+    image = &hotImage_;
+  }
+  if (!image->IsEmpty() && DrawImage(dc, image->Data())) return;
+  if (!normalImage_.IsEmpty()) DrawImage(dc, normalImage_.Data());
+}
+
+void CRichEditUI::PaintTextLayer(Canvas& dc) {
+  // The native window shows the text while it is open.
+  if (manager_ == nullptr || editWindow_ != nullptr) return;
+  if (textColor_ == 0) textColor_ = manager_->FontColor();
+  if (disabledTextColor_ == 0) disabledTextColor_ = manager_->DisabledColor();
+  const CUIString text = GetText();
+  CUIString shown = text;
+  DWORD color = IsEnabled() ? textColor_ : disabledTextColor_;
+  UINT style = DrawStyle();
+  if (text.IsEmpty()) {
+    shown = tipValue_;
+    color = tipValueColor_;
+    style = (style & ~(DT_CENTER | DT_RIGHT)) | tipValueAlign_;
+  } else if (password_) {
+    shown.Clear();
+    for (int i = 0; i < text.Length(); ++i)
+      shown += kPasswordChar;
+  }
+  if (shown.IsEmpty()) return;
+  CUIRect area = TextArea();
+  CUIRect visible = pos_;
+  if (VerticalBar() != nullptr && VerticalBar()->IsVisible()) {
+    visible.right -= VerticalBar()->FixedWidth();
+  }
+  CanvasClip clip(dc, visible);
+  CRenderer::DrawPlainText(dc, manager_, area, shown.Data(), color, font_, style);
+}
+
+}  // namespace Nimbo

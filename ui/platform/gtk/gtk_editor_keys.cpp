@@ -1,0 +1,50 @@
+#include "ui/platform/gtk/gtk_editor_keys.h"
+
+#include <algorithm>
+
+#include "ui/base/gobject_ptr.h"
+
+namespace Nimbo {
+
+namespace {
+
+constexpr char kEditorKey[] = "nimbo-native-editor";
+// Keys recorded but never passed on (consumed by a procedure) are dropped beyond this.
+constexpr size_t kMaxPendingKeys = 64;
+
+}  // namespace
+
+GtkEditorKeys::GtkEditorKeys(GtkWidget* focusWidget) : focusWidget_(focusWidget) {
+  g_object_set_data(G_OBJECT(focusWidget_), kEditorKey, this);
+}
+
+GtkEditorKeys::~GtkEditorKeys() {
+  g_object_set_data(G_OBJECT(focusWidget_), kEditorKey, nullptr);
+}
+
+GtkEditorKeys* GtkEditorKeys::FromWidget(GtkWidget* widget) {
+  return static_cast<GtkEditorKeys*>(g_object_get_data(G_OBJECT(widget), kEditorKey));
+}
+
+void GtkEditorKeys::RecordKey(int virtualKey, bool down, const GdkEventKey* event) {
+  GdkEventPtr copy(event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event))
+                                    : nullptr);
+  pendingKeys_.push_back(PendingKey{virtualKey, down, std::move(copy)});
+  while (pendingKeys_.size() > kMaxPendingKeys)
+    pendingKeys_.pop_front();
+}
+
+void GtkEditorKeys::ReplayKey(int virtualKey, bool down) {
+  const auto match = std::find_if(
+      pendingKeys_.begin(), pendingKeys_.end(),
+      [&](const PendingKey& key) { return key.virtualKey == virtualKey && key.down == down; });
+  if (match == pendingKeys_.end()) return;
+  const GdkEventPtr event = std::move(match->event);
+  pendingKeys_.erase(pendingKeys_.begin(), match + 1);
+  if (!event) return;
+  // The widget's reaction may end this editor (a change handler can close it).
+  const auto widget = GObjectPtr<GtkWidget>::Share(focusWidget_);
+  gtk_widget_event(widget.get(), event.get());
+}
+
+}  // namespace Nimbo
