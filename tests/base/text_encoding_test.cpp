@@ -33,6 +33,25 @@ TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters) {
   }
 }
 
+// ASCII runs are converted eight bytes at a time: sequences and broken bytes at every
+// offset around such a run keep their place.
+TEST(TextEncoding, Utf8AroundAsciiRunsOfEveryLength) {
+  const struct {
+    std::string bytes;
+    std::wstring wide;
+  } inserts[] = {{"搜", L"搜"}, {"\xFF", L"\uFFFD"}, {"😀", std::wstring(1, wchar_t{0x1F600})}};
+  for (const auto& insert : inserts) {
+    for (size_t before = 0; before <= 17; ++before) {
+      for (size_t after : {0, 1, 7, 8, 9, 16}) {
+        const std::string text = std::string(before, 'a') + insert.bytes + std::string(after, 'b');
+        const std::wstring expected =
+            std::wstring(before, L'a') + insert.wide + std::wstring(after, L'b');
+        EXPECT_EQ(Utf8ToWide(text), expected) << before << " " << after;
+      }
+    }
+  }
+}
+
 TEST(TextEncoding, WideToUtf8ReplacesNonCharacters) {
   std::wstring text = {L'a', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), L'b'};
   EXPECT_EQ(WideToUtf8(text),

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace Nimbo {
 namespace {
@@ -47,20 +49,32 @@ class IconvConverter {
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
+  // No sequence makes more than one character: sized once and trimmed at the end.
+  std::wstring out(text.size(), L'\0');
+  wchar_t* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Markup is mostly ASCII: eight bytes at a time while none has the high bit set.
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      for (int i = 0; i < 8; ++i)
+        o[i] = p[i];
+      o += 8;
+      p += 8;
+    }
+    if (p == end) break;
     unsigned char lead = *p;
     if (lead < 0x80) {
-      out.push_back(lead);
+      *o++ = lead;
       ++p;
       continue;
     }
     int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (length == 0 || end - p < length) {
-      out.push_back(kReplacement);
+      *o++ = kReplacementWide;
       ++p;
       continue;
     }
@@ -70,13 +84,14 @@ std::wstring Utf8ToWide(std::string_view text) {
       c = (c << 6) | (p[i] & 0x3F);
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (i < length || c < kSmallest[length] || !IsValidCodePoint(c)) {
-      out.push_back(kReplacement);
+      *o++ = kReplacementWide;
       p += i;
       continue;
     }
-    out.push_back(static_cast<wchar_t>(c));
+    *o++ = static_cast<wchar_t>(c);
     p += length;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -55,21 +55,26 @@ std::wstring Utf16ToWide(const unsigned char* bytes, size_t units, bool bigEndia
     const unsigned char* pair = bytes + 2 * i;
     return bigEndian ? (pair[0] << 8 | pair[1]) : (pair[1] << 8 | pair[0]);
   };
-  std::wstring text;
-  text.reserve(units);
+  // No unit makes more than one character: sized once and trimmed at the end.
+  std::wstring text(units, L'\0');
+  UIChar* out = text.data();
   for (size_t i = 0; i < units; ++i) {
     uint32_t unit = unitAt(i);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      *out++ = static_cast<UIChar>(unit);
+      continue;
+    }
+    if (unit <= 0xDBFF && i + 1 < units) {
       uint32_t low = unitAt(i + 1);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        text.push_back(static_cast<UIChar>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+        *out++ = static_cast<UIChar>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
-    text.push_back(surrogate ? kReplacementChar : static_cast<UIChar>(unit));
+    *out++ = kReplacementChar;
   }
+  text.resize(static_cast<size_t>(out - text.data()));
   return text;
 }
 
@@ -242,6 +247,9 @@ bool CXmlDocument::Parser::ParseAttributes() {
 // freed is filled with spaces, but for the character right at the end, which becomes a
 // terminator later.
 UIChar* CXmlDocument::Parser::DecodeInPlace(UIChar stop) {
+  // Until the first reference nothing moves, so the text is only scanned.
+  while (*p_ != stop && *p_ != L'&' && !AtEnd())
+    ++p_;
   UIChar* out = p_;
   while (!AtEnd() && *p_ != stop) {
     if (*p_ == L'&') {
@@ -259,7 +267,9 @@ UIChar* CXmlDocument::Parser::DecodeInPlace(UIChar stop) {
 // At the character after "&": one of the five entities, or the "&" itself.
 UIChar CXmlDocument::Parser::DecodeReference() {
   for (const Entity& entity : kEntities) {
-    if (std::wcsncmp(p_, entity.name.data(), entity.name.size()) == 0) {
+    // The first letters differ but for "amp;" and "apos;", so most names fail at once.
+    if (*p_ != entity.name[0]) continue;
+    if (std::wstring_view(p_, entity.name.size()) == entity.name) {
       p_ += entity.name.size();
       return entity.character;
     }
