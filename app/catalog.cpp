@@ -1,7 +1,5 @@
 #include "app/catalog.h"
 
-#include <json/json.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,7 +9,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "app/catalogue_answer.h"
 #include "app/settings.h"
@@ -172,6 +171,78 @@ std::string PercentEncode(std::string_view text) {
   return encoded;
 }
 
+// One object of the page JSON, written member by member into the text and closed when it
+// goes. Texts keep their UTF-8 as it is; quotes, backslashes and control characters are
+// escaped.
+class PageJsonObject {
+ public:
+  explicit PageJsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~PageJsonObject() { out_.back() = '}'; }
+  PageJsonObject(const PageJsonObject&) = delete;
+  PageJsonObject& operator=(const PageJsonObject&) = delete;
+
+  void Text(std::string_view key, std::string_view text) {
+    Key(key);
+    out_ += '"';
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(text, plain, i - plain);
+      plain = i + 1;
+      AppendEscape(c);
+    }
+    out_.append(text, plain);
+    out_ += "\",";
+  }
+
+  void Number(std::string_view key, int32_t number) {
+    Key(key);
+    out_ += std::to_string(number);
+    out_ += ',';
+  }
+
+ private:
+  void Key(std::string_view key) {
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+
+  void AppendEscape(unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\b':
+        out_ += "\\b";
+        break;
+      case '\f':
+        out_ += "\\f";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      default:
+        out_ += "\\u00";
+        out_ += kHex[c >> 4];
+        out_ += kHex[c & 0xF];
+    }
+  }
+
+  std::string& out_;
+};
+
 }  // namespace
 
 std::string FormatAmount(double x) {
@@ -221,42 +292,43 @@ bool CHaoDanCatalog::ParseAnswer(std::string_view answer, std::vector<Product>& 
 std::string CHaoDanCatalog::BuildPageJson(const std::vector<Product>& products) const {
   if (products.empty()) return "null\n";
 
-  Json::Value list(Json::arrayValue);
+  // Written straight as text, members in the byte order of their keys: a page of products
+  // is read once by the page, so no tree is built for it.
+  std::string json;
+  json.reserve(products.size() * 1024);
+  json += '[';
   for (const Product& p : products) {
-    Json::Value item(Json::objectValue);
-    item["itemId"] = p.itemId;
-    item["title"] = p.title;
-    item["shortTitle"] = p.shortTitle;
-    item["sellerId"] = p.sellerId;
-    item["planType"] = p.planType;
-    item["commissionRate"] = FormatAmount(p.commissionRate);
-    item["shopType"] = p.shopType;
-    item["price"] = FormatAmount(p.price);
-    item["saleNum"] = p.saleNum;
-    item["dsr"] = FormatAmount(p.dsr);
-    item["picUrl"] = p.picUrl;
-    item["activityId"] = p.activityId;
-    item["amount"] = p.amount;
-    item["effectiveStartTime"] = p.effectiveStartTime;
-    item["effectiveEndTime"] = p.effectiveEndTime;
-    item["intro"] = p.intro;
-    item["lastPrice"] = FormatAmount(p.lastPrice);
-    item["yongjin"] = FormatAmount(p.lastPrice * p.commissionRate / 100);
-    // A list price of 0 has no discount ratio, and huge prices overflow: "0" for both.
-    item["zhekou"] = p.price == 0 ? std::string("0") : FormatAmount(p.lastPrice * 10 / p.price);
-    item["couponUrl"] = BuildCouponLink(p);
-    item["productUrl"] = BuildItemLink(p);
-    list.append(std::move(item));
+    {
+      PageJsonObject item(json);
+      item.Text("activityId", p.activityId);
+      item.Number("amount", p.amount);
+      item.Text("commissionRate", FormatAmount(p.commissionRate));
+      item.Text("couponUrl", BuildCouponLink(p));
+      item.Text("dsr", FormatAmount(p.dsr));
+      item.Text("effectiveEndTime", p.effectiveEndTime);
+      item.Text("effectiveStartTime", p.effectiveStartTime);
+      item.Text("intro", p.intro);
+      item.Text("itemId", p.itemId);
+      item.Text("lastPrice", FormatAmount(p.lastPrice));
+      item.Text("picUrl", p.picUrl);
+      item.Text("planType", p.planType);
+      item.Text("price", FormatAmount(p.price));
+      item.Text("productUrl", BuildItemLink(p));
+      item.Number("saleNum", p.saleNum);
+      item.Text("sellerId", p.sellerId);
+      item.Number("shopType", p.shopType);
+      item.Text("shortTitle", p.shortTitle);
+      item.Text("title", p.title);
+      item.Text("yongjin", FormatAmount(p.lastPrice * p.commissionRate / 100));
+      // A list price of 0 has no discount ratio, and huge prices overflow: "0" for both.
+      item.Text("zhekou",
+                p.price == 0 ? std::string("0") : FormatAmount(p.lastPrice * 10 / p.price));
+    }
+    json += ',';
   }
-
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
-  std::ostringstream out;
-  std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  writer->write(list, &out);
-  out << '\n';
-  return std::move(out).str();
+  json.back() = ']';
+  json += '\n';
+  return json;
 }
 
 std::string CHaoDanCatalog::BuildCouponLink(const Product& p) const {

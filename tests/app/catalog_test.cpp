@@ -1,6 +1,7 @@
 #include "app/catalog.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <cmath>
 #include <string>
@@ -326,6 +327,20 @@ TEST(BuildPageJson, EscapesTextsAsJsonAndWritesUtf8AsIs) {
                       "\xE2\x80\xA8 😀 连衣裙\""),
             std::string::npos)
       << json;
+}
+
+// Every byte value in a text comes out as jsoncpp's UTF-8 writer writes it: the page JSON
+// was written by it before, and the page's reader is used to that.
+TEST(BuildPageJson, EveryByteOfATextAsJsoncppWritesIt) {
+  std::string everyByte;
+  for (int c = 0; c < 256; ++c)
+    everyByte += static_cast<char>(c);
+  Product p = SampleProduct();
+  p.title = everyByte;
+  Json::StreamWriterBuilder builder;
+  builder["emitUTF8"] = true;
+  const std::string expected = "\"title\":" + Json::writeString(builder, Json::Value(everyByte));
+  EXPECT_NE(Catalog().BuildPageJson({p}).find(expected), std::string::npos);
 }
 
 TEST(BuildPageJson, DerivedAmounts) {
