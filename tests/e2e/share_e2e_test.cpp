@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/child_process.h"
 #include "tests/e2e/lumo_session.h"
 
 namespace lumo::e2e {
@@ -90,6 +91,24 @@ TEST_F(ShareTest, ACopyIsConfirmedOnTheCardWithEveryTargetOnTheClipboard) {
     EXPECT_NE(targets.find(std::string(target) + "\n"), std::string::npos) << target;
   EXPECT_NE(lumo.ClipboardData("UTF8_STRING").find("复制这条信息 ￥"), std::string::npos)
       << "the text holds the share token";
+
+  // The second card's poster: confirmed, and its picture on the clipboard scans back to
+  // the coupon link the text holds.
+  ClickOnPicture(lumo, 1, Picture(1).right - kPosterTabFromRight, kCornerY);
+  EXPECT_TRUE(WaitForCardNote(lumo, 1, kNoteDone, "poster-confirmed")) << "no confirmation";
+  std::string scanned;
+  WaitUntil(
+      [&] {
+        scanned = RunCommand({"sh", "-c",
+                              "xclip -selection clipboard -t image/png -o | zbarimg -q --raw -"})
+                      .output;
+        return !scanned.empty();
+      },
+      kWaitMs);
+  ASSERT_FALSE(scanned.empty()) << "no QR code on the clipboard's picture";
+  EXPECT_TRUE(scanned.starts_with("https://")) << scanned;
+  EXPECT_NE(lumo.ClipboardData("UTF8_STRING").find("【领券购买链接】" + scanned), std::string::npos)
+      << scanned;
 }
 
 TEST_F(ShareTest, WithoutTokenOrPictureTheCardSaysWhatIsMissing) {
