@@ -199,6 +199,21 @@ TEST_F(ComboWindow, ClosesWithoutChoosing) {
   }
 }
 
+TEST_F(ComboWindow, PressOnTheOpenComboOnlyClosesIt) {
+  Load();
+  OpenByClick();
+  HWND popup = Popup();
+  backend_->Click(At(50, 20));
+  Dispatch();
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_FALSE(combo_->IsDropped());
+  // A later press opens it again.
+  backend_->AdvanceClock(1000);
+  backend_->Click(At(50, 20));
+  Dispatch();
+  EXPECT_TRUE(combo_->IsDropped());
+}
+
 TEST_F(ComboWindow, ArrowsMoveTheHighlightAndEnterChooses) {
   Load();
   combo_->SelectItem(1);
@@ -279,6 +294,16 @@ TEST_F(ComboWindow, PopupStaysInsideTheWorkAreaNearEachEdge) {
     backend_->MoveWindowTo(window_, POINT{0, 0});
     Dispatch();
   }
+}
+
+TEST_F(ComboWindow, ShowShadowGivesThePopupAShadow) {
+  Load();
+  OpenByClick();
+  EXPECT_FALSE(combo_->DropWindow()->Manager().Shadow().ShadowEnabled());
+  Key(VK_ESCAPE);
+  Load(L"showshadow=\"true\"");
+  OpenByClick();
+  EXPECT_TRUE(combo_->DropWindow()->Manager().Shadow().ShadowEnabled());
 }
 
 TEST_F(ComboWindow, RemovingTheComboWhileOpenClosesThePopup) {

@@ -17,6 +17,7 @@
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/list.h"
 #include "ui/controls/list_items.h"
+#include "ui/controls/scroll_bar.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {
@@ -376,6 +377,16 @@ TEST_F(ListWindow, NotDragableColumnsAndScaledHeader) {
   Dispatch();
   PaintNow();
   EXPECT_EQ(manager_->ControlByName(L"a")->GetWidth(), 75);
+}
+
+TEST_F(ListWindow, FixedScrollbarKeepsTheHeaderOverTheRows) {
+  Load(L"");
+  EXPECT_EQ(list_->GetHeader()->GetPos().right, 300);
+  Load(L"fixedscrollbar=\"true\"");
+  const CScrollBarUI* bar = list_->GetList()->VerticalBar();
+  ASSERT_TRUE(bar != nullptr && bar->IsVisible());
+  EXPECT_EQ(list_->GetHeader()->GetPos().right, 300 - bar->GetWidth());
+  EXPECT_EQ(Row(0)->GetPos().right, 300 - bar->GetWidth());
 }
 
 TEST_F(ListWindow, ItemsAddedAndRemovedKeepTheSelection) {

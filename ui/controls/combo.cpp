@@ -77,13 +77,19 @@ LRESULT CComboWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         layout_->ApplyAttributeString(owner_->GetDropBoxAttributes().Data());
       for (int i = 0; i < owner_->GetCount(); ++i)
         layout_->Add(owner_->ChildAt(i));
+      if (owner_->IsShowShadow()) {
+        manager_.Shadow().EnableShadow(true);
+        manager_.Shadow().SetSpread(4);
+        manager_.Shadow().SetSoftness(4);
+        manager_.Shadow().SetOffset(0, 2);
+      }
       manager_.AttachRoot(layout_);
       return 0;
     case WM_KEYDOWN:
       owner_->HandleDropDownKey(static_cast<int>(wParam));
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) owner_->CloseDropDown();
+      if (LOWORD(wParam) == WA_INACTIVE) owner_->DropDownDeactivated();
       break;
     case WM_KILLFOCUS:
       owner_->CloseDropDown();
@@ -311,6 +317,15 @@ void CComboUI::CloseDropDown() {
   dropWindow_->Close();
 }
 
+void CComboUI::DropDownDeactivated() {
+  POINT cursor{0, 0};
+  if (manager_ != nullptr && GetCursorPos(&cursor) &&
+      ScreenToClient(manager_->PaintWindow(), &cursor) && PtInRect(&pos_, cursor)) {
+    closedByPressAt_ = std::max<DWORD>(1, GetTickCount());
+  }
+  CloseDropDown();
+}
+
 void CComboUI::DropDownClosed() {
   dropWindow_ = nullptr;
   highlight_ = curSel_;
@@ -354,12 +369,18 @@ void CComboUI::HandleEvent(UIEvent& event) {
   }
   switch (event.type) {
     case UIEventType::ButtonDown:
-    case UIEventType::DoubleClick:
-      if (PtInRect(&pos_, event.mouse)) {
+    case UIEventType::DoubleClick: {
+      // The press that closed the popup by taking its activation does not open it again.
+      constexpr DWORD kSamePress = 300;
+      const bool closingPress =
+          closedByPressAt_ != 0 && GetTickCount() - closedByPressAt_ < kSamePress;
+      closedByPressAt_ = 0;
+      if (PtInRect(&pos_, event.mouse) && !closingPress) {
         buttonState_ |= kButtonPushed;
         Activate();
       }
       return;
+    }
     case UIEventType::ButtonUp:
       buttonState_ &= ~kButtonPushed;
       Invalidate();
@@ -444,7 +465,7 @@ CUISize CComboUI::DesiredSize(SIZE available) {
   return CUISize(FixedWidth(), (font != nullptr ? font->metrics.height : 0) + 8);
 }
 
-void CComboUI::PaintStateImages(Canvas& dc) {
+const CUIString& CComboUI::StateImage() const {
   const CUIString* image = &normalImage_;
   if (!IsEnabled()) {
     image = &disabledImage_;
@@ -455,14 +476,38 @@ void CComboUI::PaintStateImages(Canvas& dc) {
   } else if (focused_) {
     image = &focusedImage_;
   }
-  if (image->IsEmpty()) image = &normalImage_;
-  if (!image->IsEmpty()) DrawImage(dc, image->Data());
+  return image->IsEmpty() ? normalImage_ : *image;
+}
+
+void CComboUI::PaintStateImages(Canvas& dc) {
+  const CUIString& image = StateImage();
+  if (!image.IsEmpty()) {
+    DrawImage(dc, image.Data());
+  } else {
+    PaintDefaultArrow(dc, pos_);
+  }
+}
+
+void CComboUI::PaintDefaultArrow(Canvas& dc, const RECT& area) {
+  // A small downward triangle, row by row so that its edges stay crisp.
+  const int height = area.bottom - area.top;
+  const int half = std::max(3, height / 6);
+  const int cx = area.right - height / 2;
+  const int top = (area.top + area.bottom - half) / 2;
+  const DWORD color = IsEnabled() ? 0xFF505A64 : 0xFFB0B6BC;
+  for (int row = 0; row < half; ++row) {
+    const int reach = half - row;
+    CRenderer::FillColor(dc, RECT{cx - reach, top + row, cx + reach, top + row + 1}, color);
+  }
 }
 
 CUIRect CComboUI::TextRect() const {
   const CUIRect padding = ScaleRect(textPadding_);
-  return CUIRect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-                 pos_.bottom - padding.bottom);
+  CUIRect rect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
+               pos_.bottom - padding.bottom);
+  // The default arrow's square stays clear.
+  if (normalImage_.IsEmpty()) rect.right = std::min<int>(rect.right, pos_.right - GetHeight());
+  return rect;
 }
 
 void CComboUI::PaintTextLayer(Canvas& dc) {
@@ -511,8 +556,13 @@ CUIRect CComboBoxUI::TextRect() const {
 }
 
 void CComboBoxUI::PaintStateImages(Canvas& dc) {
-  CComboUI::PaintStateImages(dc);
-  if (arrowImage_.IsEmpty()) return;
+  if (arrowImage_.IsEmpty()) {
+    CComboUI::PaintStateImages(dc);
+    return;
+  }
+  // The arrow image replaces the default arrow.
+  const CUIString& image = StateImage();
+  if (!image.IsEmpty()) DrawImage(dc, image.Data());
   const CUIRect arrow = ArrowRect();
   CUIString modify;
   modify.Format(L"dest='%d,%d,%d,%d'", arrow.left - pos_.left, arrow.top - pos_.top,

@@ -104,6 +104,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetDropBoxSize(SIZE size) { dropBoxSize_ = size; }
   // Attributes for the popup's column ("dropbox").
   const CUIString& GetDropBoxAttributes() const { return dropBoxAttributes_; }
+  // "showshadow": the popup casts the framework's computed drop shadow.
+  bool IsShowShadow() const { return showShadow_; }
   bool IsScrollSelect() const { return scrollSelect_; }
   void SetScrollSelect(bool scrollSelect) { scrollSelect_ = scrollSelect; }
   UINT GetButtonState() const { return buttonState_; }
@@ -114,6 +116,13 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   friend class CComboWnd;
   // The popup is gone and has handed the items back.
   void DropDownClosed();
+  // The popup lost activation: when that was a press on the combo itself, that press
+  // only closes it.
+  void DropDownDeactivated();
+  // The state image for the current state, the normal one when that is not set.
+  const CUIString& StateImage() const;
+  // Without images: a chevron at the right end, so that the control reads as a combo.
+  void PaintDefaultArrow(Canvas& dc, const RECT& area);
   void Reindex(int from);
   IListItemUI* ListItemAt(int index) const;
   // Shows `index` as selected and the rest not (the highlight while open).
@@ -125,6 +134,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   int curSel_ = -1;
   int highlight_ = -1;
   CComboWnd* dropWindow_ = nullptr;
+  // When a press on the combo closed the popup (GetTickCount), 0 for none.
+  DWORD closedByPressAt_ = 0;
   CUISize dropBoxSize_{0, 150};
   CUIString dropBoxAttributes_;
   bool scrollSelect_ = true;

@@ -56,9 +56,8 @@ bool SetListInfoAttribute(ListInfo& info, const UIChar* name, const UIChar* valu
   } else if (NameIs(name, L"itemvalign")) {
     info.textStyle = AlignedStyle(info.textStyle, value, false);
   } else if (NameIs(name, L"itemendellipsis")) {
-    info.endEllipsis = ParseBoolValue(value);
-    info.textStyle =
-        info.endEllipsis ? (info.textStyle | DT_END_ELLIPSIS) : (info.textStyle & ~DT_END_ELLIPSIS);
+    info.textStyle = ParseBoolValue(value) ? (info.textStyle | DT_END_ELLIPSIS)
+                                           : (info.textStyle & ~DT_END_ELLIPSIS);
   } else if (NameIs(name, L"itemtextpadding")) {
     info.textPadding = ParseRectValue(value);
   } else if (NameIs(name, L"itemtextcolor")) {

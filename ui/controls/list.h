@@ -27,7 +27,6 @@ struct ListInfo {
   int font = -1;
   UINT textStyle = 0x24;  // DT_VCENTER | DT_SINGLELINE
   CUIRect textPadding{4, 0, 4, 0};
-  bool endEllipsis = false;
   DWORD textColor = 0xFF000000;
   DWORD bkColor = 0;
   CUIString bkImage;
