@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "tests/platform/gtk/link_handler_home.h"
 #include "tests/support/local_peer.h"
@@ -151,6 +153,44 @@ TEST_F(DesktopBrowserTest, OnlyTheUsersClickReachesTheDesktopsHandler) {
               client_.navigations.end())
         << WideToUtf8(url);
   }
+}
+
+// The drag-data-get handler of a toolkit window that offers one web link.
+void OfferLink(GtkWidget*, GdkDragContext*, GtkSelectionData* selection, guint, guint, gpointer) {
+  gchar* uris[] = {const_cast<gchar*>("http://127.0.0.1:1/dropped"), nullptr};
+  gtk_selection_data_set_uris(selection, uris);
+}
+
+void NoteDragEnd(GtkWidget*, GdkDragContext*, gpointer ended) {
+  *static_cast<bool*>(ended) = true;
+}
+
+TEST_F(DesktopBrowserTest, ALinkDroppedOnTheViewGoesNowhere) {
+  HWND window = HostBrowser(RECT{10, 10, 390, 290});
+  ASSERT_NE(window, nullptr);
+  client_.browser->Navigate(PageAddress());
+  ASSERT_TRUE(PumpUntil([&] { return !client_.completed.empty(); }, 20000));
+
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(other), "link source");
+  gtk_window_move(GTK_WINDOW(other), 600, 100);
+  gtk_window_set_default_size(GTK_WINDOW(other), 250, 250);
+  gtk_drag_source_set(other, GDK_BUTTON1_MASK, nullptr, 0,
+                      static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK));
+  gtk_drag_source_add_uri_targets(other);
+  bool ended = false;
+  g_signal_connect(other, "drag-data-get", G_CALLBACK(OfferLink), nullptr);
+  g_signal_connect(other, "drag-end", G_CALLBACK(NoteDragEnd), &ended);
+  gtk_widget_show(other);
+  ASSERT_FALSE(WaitForVisible(L"link source").empty());
+
+  const size_t navigations = client_.navigations.size();
+  ASSERT_EQ(Run(DragCommand(POINT{700, 200}, POINT{300, 250}), 20000).exitCode, 0);
+  const bool finished = PumpUntil([&] { return ended; }, 10000);
+  gtk_widget_destroy(other);
+  ASSERT_TRUE(finished) << "the drag never ended";
+  EXPECT_EQ(client_.navigations.size(), navigations);
+  EXPECT_EQ(client_.completed.back(), PageAddress());
 }
 
 TEST_F(DesktopBrowserTest, ResDocumentsKeepToTheirContentSecurityPolicy) {

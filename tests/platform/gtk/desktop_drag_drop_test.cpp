@@ -37,24 +37,6 @@ class AcceptingDropHandler : public IDropTargetHandler {
   POINT dropPoint_;
 };
 
-// Drags with the left button from `from` to `to` in small, slow steps, as the toolkit's
-// drag protocol needs motion on both sides.
-std::vector<std::string> DragCommand(POINT from, POINT to) {
-  const auto text = [](int value) { return std::to_string(value); };
-  std::vector<std::string> command = {"xdotool",   "mousemove", text(from.x), text(from.y),
-                                      "mousedown", "1",         "sleep",      "0.3"};
-  constexpr int kSteps = 6;
-  for (int step = 1; step <= kSteps; ++step) {
-    const int x = from.x + (to.x - from.x) * step / kSteps;
-    const int y = from.y + (to.y - from.y) * step / kSteps;
-    command.insert(command.end(), {"mousemove", text(x), text(y), "sleep", "0.15"});
-  }
-  // One more small move over the target, then the release.
-  command.insert(command.end(),
-                 {"mousemove", text(to.x + 2), text(to.y + 2), "sleep", "0.4", "mouseup", "1"});
-  return command;
-}
-
 class DesktopDragDropTest : public DesktopTest {};
 
 TEST_F(DesktopDragDropTest, APictureDraggedToAnotherWindowArrivesDecoded) {

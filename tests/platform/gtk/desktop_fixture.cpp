@@ -101,6 +101,22 @@ void DesktopTest::PumpFor(int milliseconds) {
   PumpUntil([] { return false; }, milliseconds);
 }
 
+std::vector<std::string> DesktopTest::DragCommand(POINT from, POINT to) {
+  const auto text = [](int value) { return std::to_string(value); };
+  std::vector<std::string> command = {"xdotool",   "mousemove", text(from.x), text(from.y),
+                                      "mousedown", "1",         "sleep",      "0.3"};
+  constexpr int kSteps = 6;
+  for (int step = 1; step <= kSteps; ++step) {
+    const int x = from.x + (to.x - from.x) * step / kSteps;
+    const int y = from.y + (to.y - from.y) * step / kSteps;
+    command.insert(command.end(), {"mousemove", text(x), text(y), "sleep", "0.15"});
+  }
+  // One more small move over the target, then the release.
+  command.insert(command.end(),
+                 {"mousemove", text(to.x + 2), text(to.y + 2), "sleep", "0.4", "mouseup", "1"});
+  return command;
+}
+
 CommandResult DesktopTest::Run(const std::vector<std::string>& arguments, int timeoutMs) {
   return Finish(Start(arguments), timeoutMs);
 }

@@ -59,6 +59,9 @@ class DesktopTest : public ::testing::Test {
   void PumpFor(int milliseconds);
   // Runs a program (found on PATH) while dispatching messages.
   CommandResult Run(const std::vector<std::string>& arguments, int timeoutMs = 10000);
+  // The xdotool command that drags with the left button from `from` to `to` (screen
+  // pixels) in small, slow steps, as the toolkit's drag protocol needs motion on both sides.
+  static std::vector<std::string> DragCommand(POINT from, POINT to);
   // Starts a program that runs beside the test, for calls that block (a message box);
   // Finish waits for it while dispatching messages, and kills it after `timeoutMs`.
   ChildProcess Start(const std::vector<std::string>& arguments);
