@@ -47,8 +47,7 @@ NativeEdit* EnsureNativeEdit(WindowRecord& record) {
   if (record.edit) return record.edit.get();
   HWND host = HostOf(record);
   if (!host) return nullptr;
-  record.edit =
-      Backend().CreateNativeEdit(record.handle, host, (record.style & ES_MULTILINE) != 0);
+  record.edit = Backend().CreateNativeEdit(record.handle, host, (record.style & ES_MULTILINE) != 0);
   if (!record.edit) return nullptr;
   record.role = NativeRole::Edit;
   EditState& state = StateOf(record);
