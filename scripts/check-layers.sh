@@ -19,7 +19,10 @@ fail() {
   status=1
 }
 
-toolkit_allowed='^(ui/platform/gtk/|tests/platform/gtk/)'
+# bench/bare_webkit_host.cpp is no part of Lumo: it is the bare toolkit program Lumo is
+# measured against.
+peer='|bench/bare_webkit_host\.cpp$'
+toolkit_allowed="^(ui/platform/gtk/|tests/platform/gtk/$peer)"
 
 # Sources that include toolkit headers.
 while IFS= read -r file; do
@@ -27,7 +30,7 @@ while IFS= read -r file; do
 done < <(git ls-files -- '*.cpp' '*.h' | xargs -r grep -lE '#include <(gtk|gdk|webkit|webkit2|glib|gio)/' || true)
 
 # Sources that include WebKit headers or are compiled with WebKit's include folders.
-webkit_allowed='^ui/platform/gtk/webkit_'
+webkit_allowed="^(ui/platform/gtk/webkit_$peer)"
 while IFS= read -r file; do
   [[ $file =~ $webkit_allowed ]] || fail "$file includes WebKit headers"
 done < <(git ls-files -- '*.cpp' '*.h' | xargs -r grep -lE '#include <(webkit|webkit2|JavaScriptCore|jsc)/' || true)

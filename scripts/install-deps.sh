@@ -13,6 +13,8 @@ packages=(
   libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # bench/compare.sh: pugixml, the markup parser's peer; perf for the profiles
+  libpugixml-dev linux-perf
   # fuzzing: clang with libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
   # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
@@ -24,6 +26,9 @@ packages=(
   stress-ng
   # page libraries come from the npm registry at build time, page tests run in node
   nodejs
+  # installing and packaging: icons rendered from their drawing, the .deb, its checks and
+  # a start from the desktop entry
+  librsvg2-bin dpkg-dev desktop-file-utils lintian libgtk-3-bin
   # used by the scripts: curl (probes), python3 (layer check), procps (pkill)
   curl python3 procps
 )

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Start-up and memory of Lumo against the bare WebKit host, taking turns in one run.
+
+Run inside a desktop (scripts/with-desktop.sh) by bench/compare.sh:
+    compare_desktop.py BUILD ROUNDS
+
+Both programs get the same demo server. "First products shown" is the first product
+picture the server is asked for: both pages ask for pictures as soon as their first cards
+are in the document. Memory is the resident memory of the program and every process it
+started (its web and network processes), read once the server has had no request for a
+second after the first picture. Prints one JSON object of medians.
+"""
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+APP_KEY = "3b9e4d2a7c1f8e05"
+FIRST_PICTURE_CEILING_S = 90
+QUIET_S = 1.0
+QUIET_CEILING_S = 20
+
+
+def start_demo_server(build, log_path):
+    server = subprocess.Popen(
+        [f"{build}/tools/demo-server/lumo-demo-server", "--port", "0", "--request-log", log_path],
+        stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    return server, line.strip().rsplit(":", 1)[1].rstrip("/")
+
+
+def static_page(port, folder):
+    """The bare host's page: the same 100 products as cards with picture, title and prices."""
+    url = f"http://127.0.0.1:{port}/api/v1/search?app_key={APP_KEY}"
+    with urllib.request.urlopen(url) as answer:
+        products = json.load(answer)["data"]
+    cards = "".join(
+        f'<div class="card"><img src="{p["goods_pic"]}" width="220" height="220">'
+        f'<p>{p["goods_short_title"]}</p><p>¥{p["coupon_price"]} <s>¥{p["goods_price"]}</s>'
+        f' 券 {p["coupon_amount"]}</p></div>'
+        for p in products)
+    path = os.path.join(folder, "bare.html")
+    with open(path, "w", encoding="utf-8") as page:
+        page.write('<!DOCTYPE html><html><head><meta charset="utf-8"><style>'
+                   ".card{display:inline-block;width:230px;margin:4px}</style></head>"
+                   f"<body>{cards}</body></html>")
+    return path
+
+
+def lumo_environment(port, folder):
+    config = os.path.join(folder, "lumo.conf")
+    base = f"http://127.0.0.1:{port}"
+    with open(config, "w") as settings:
+        settings.write(f"catalogue_url={base}/api/v1/\ntop_gateway_url={base}/router/rest\n"
+                       f"stats_url={base}/stats\n")
+    env = dict(os.environ, LUMO_CONFIG=config, HOME=folder,
+               XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               XDG_CONFIG_HOME=os.path.join(folder, "config"))
+    return env
+
+
+def log_lines(path, offset):
+    with open(path, encoding="utf-8", errors="replace") as log:
+        log.seek(offset)
+        return log.read().splitlines()
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, pending = [], [root]
+    while pending:
+        pid = pending.pop()
+        found.append(pid)
+        pending.extend(children.get(pid, []))
+    return found
+
+
+def resident_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def measure(command, env, log_path):
+    offset = os.path.getsize(log_path)
+    started = time.monotonic()
+    program = subprocess.Popen(command, env=env, start_new_session=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        first_picture = None
+        while time.monotonic() - started < FIRST_PICTURE_CEILING_S:
+            if any("/pictures/" in line for line in log_lines(log_path, offset)):
+                first_picture = time.monotonic() - started
+                break
+            if program.poll() is not None:
+                break
+            time.sleep(0.002)
+        if first_picture is None:
+            raise RuntimeError(f"{command[0]} showed no products")
+        seen, quiet_since = -1, time.monotonic()
+        while time.monotonic() - started < first_picture + QUIET_CEILING_S:
+            count = len(log_lines(log_path, offset))
+            if count != seen:
+                seen, quiet_since = count, time.monotonic()
+            elif time.monotonic() - quiet_since >= QUIET_S:
+                break
+            time.sleep(0.05)
+        memory = sum(resident_kib(pid) for pid in descendants(program.pid)) / 1024
+        return first_picture * 1000, memory
+    finally:
+        os.killpg(program.pid, signal.SIGTERM)
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(program.pid, signal.SIGKILL)
+            program.wait()
+
+
+def main():
+    build, rounds = sys.argv[1], int(sys.argv[2])
+    with tempfile.TemporaryDirectory(prefix="lumo-compare-") as folder:
+        log_path = os.path.join(folder, "requests.log")
+        open(log_path, "w").close()
+        server, port = start_demo_server(build, log_path)
+        try:
+            subjects = {
+                "lumo": ([f"{build}/app/lumo"], lumo_environment(port, folder)),
+                "bare": ([f"{build}/bench/bare_webkit_host", static_page(port, folder)],
+                         dict(os.environ)),
+            }
+            results = {name: {"start_ms": [], "memory_mb": []} for name in subjects}
+            # Taking turns, the first one changing every round, so load on the machine falls
+            # on both alike.
+            for round_index in range(rounds):
+                order = ["lumo", "bare"] if round_index % 2 == 0 else ["bare", "lumo"]
+                for name in order:
+                    command, env = subjects[name]
+                    start_ms, memory_mb = measure(command, env, log_path)
+                    results[name]["start_ms"].append(start_ms)
+                    results[name]["memory_mb"].append(memory_mb)
+        finally:
+            server.terminate()
+            server.wait()
+    print(json.dumps({name: {key: statistics.median(values) for key, values in figures.items()}
+                      for name, figures in results.items()}))
+
+
+if __name__ == "__main__":
+    main()
