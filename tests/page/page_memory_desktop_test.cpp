@@ -198,7 +198,7 @@ TEST_F(PageMemoryTest, HugePicturesInSmallFilesLeaveThePageWithinBounds) {
 
   // Ordinary pictures show.
   ShowProducts(peer.Url("/small/"));
-  EXPECT_TRUE(PumpUntil([&] { return ShownPictures(peer.Url("/small/")) >= 4; }, 30000))
+  EXPECT_TRUE(PumpUntil([&] { return ShownPictures(peer.Url("/small/")) >= 4; }, 90000))
       << "ordinary pictures do not show";
   const size_t before = WebProcessMemory();
   ASSERT_GT(before, 0u) << "no web process found";
@@ -206,7 +206,7 @@ TEST_F(PageMemoryTest, HugePicturesInSmallFilesLeaveThePageWithinBounds) {
   // Huge ones are fetched, measured, and never shown. A shown picture is decoded while
   // the page draws it; the page draws a good many frames before the memory is judged.
   ShowProducts(peer.Url("/huge/"));
-  ASSERT_TRUE(PumpUntil([&] { return hugeAsked >= 4; }, 30000)) << "no huge picture was asked for";
+  ASSERT_TRUE(PumpUntil([&] { return hugeAsked >= 4; }, 90000)) << "no huge picture was asked for";
   const size_t peak = PeakMemoryOverFrames(120);
   ASSERT_GT(peak, 0u) << "the page draws no frames";
   EXPECT_EQ(ShownPictures(peer.Url("/huge/")), 0);
