@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/lumo_session.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumo::e2e {
 namespace {
@@ -28,6 +30,7 @@ constexpr int kShareBarButtonY = 677;
 constexpr uint32_t kNoteDone = 0x189048;
 constexpr uint32_t kNoteFailed = 0xD62814;
 constexpr int kWaitMs = 20000;
+constexpr int kCloseX = 990, kCloseY = 10;  // the window's close button
 
 class ShareTest : public ::testing::Test {
  protected:
@@ -159,6 +162,32 @@ TEST_F(ShareTest, CheckedCardsAreCopiedAsOneAdvertisementInPageOrder) {
   const size_t second = text.find("【商品名称】", first + 1);
   EXPECT_NE(second, std::string::npos) << text;
   EXPECT_EQ(text.find("【商品名称】", second + 1), std::string::npos) << "two products\n" << text;
+}
+
+TEST_F(ShareTest, TheCopyOutlivesLumoThroughTheClipboardManager) {
+  test_support::TempFolder folder;
+  const std::string log = folder.NativePath("manager.log");
+  ChildProcess manager({LUMO_CLIPBOARD_MANAGER_PATH}, {}, log);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {}).starts_with("ready");
+      },
+      kWaitMs))
+      << "the clipboard manager did not start";
+
+  LumoSession lumo;
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForCards(lumo));
+  ClickOnPicture(lumo, 0, Picture(0).CenterX(), kCopyBarY);
+  ASSERT_TRUE(WaitForTarget(lumo, "image/png")) << lumo.ClipboardTargets();
+  const std::string text = lumo.ClipboardData("UTF8_STRING");
+  const std::string qq = lumo.ClipboardData("QQ_RichEdit_Format");
+  ASSERT_NE(text.find("【商品名称】"), std::string::npos) << text;
+
+  lumo.ClickAt(kCloseX, kCloseY);
+  ASSERT_EQ(lumo.WaitForExit(kWaitMs), std::optional<int>(0));
+  EXPECT_EQ(lumo.ClipboardData("UTF8_STRING"), text) << "the text went with lumo";
+  EXPECT_EQ(lumo.ClipboardData("QQ_RichEdit_Format"), qq) << "the QQ format went with lumo";
 }
 
 }  // namespace
