@@ -6,6 +6,7 @@
 #include "app/browser_policy.h"
 #include "app/page_scripts.h"
 #include "app/share_report.h"
+#include "app/shortcuts.h"
 #include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/module_file.h"
@@ -65,10 +66,7 @@ Nimbo::CWebBrowserUI* CMainWnd::BrowserNamed(const Nimbo::UIChar* name) {
 void CMainWnd::AfterSkinLoaded() {
   ShowSupportContact();
   statsBrowser_ = BrowserNamed(L"umeng_browser");
-  if (statsBrowser_ != nullptr) {
-    statsBrowser_->InstallEventHandler(&statsHandler_);
-    if (!statsUrl_.empty()) statsBrowser_->Navigate2(statsUrl_.c_str());
-  }
+  if (statsBrowser_ != nullptr) statsBrowser_->InstallEventHandler(&statsHandler_);
   browser_ = BrowserNamed(L"lumo_browser");
   if (browser_ == nullptr) return;
   pageHandler_ = std::make_unique<CHaoDanEventHandler>(window_);
@@ -79,6 +77,14 @@ void CMainWnd::AfterSkinLoaded() {
 }
 
 // The skin cannot know the support contact: its button gets text and tooltip here.
+// The statistics page waits for the page's first answer: started with the page, its web
+// process would compete with the page's for the processor while the first products load.
+void CMainWnd::LoadStatisticsPageOnce() {
+  if (statsLoaded_ || statsBrowser_ == nullptr) return;
+  statsLoaded_ = true;
+  if (!statsUrl_.empty()) statsBrowser_->Navigate2(statsUrl_.c_str());
+}
+
 void CMainWnd::ShowSupportContact() {
   Nimbo::CControlUI* button = manager_.ControlByName(L"qq_btn");
   if (button == nullptr) return;
@@ -152,6 +158,37 @@ void CMainWnd::Search() {
   RunScript(SearchScript(std::wstring_view(text.Data(), text.Length())));
 }
 
+void CMainWnd::ReloadList() {
+  RunScript(L"ReloadList()");
+}
+
+Nimbo::LRESULT CMainWnd::FilterMessage(Nimbo::UINT message, Nimbo::WPARAM wParam,
+                                       Nimbo::LPARAM lParam, bool& handled) {
+  if (message != Nimbo::WM_KEYDOWN)
+    return WindowImplBase::FilterMessage(message, wParam, lParam, handled);
+  Nimbo::CControlUI* search = manager_.ControlByName(L"edit.search");
+  const bool control = (Nimbo::GetKeyState(Nimbo::VK_CONTROL) & 0x8000) != 0;
+  const bool inSearchBox = search != nullptr && search->IsFocused();
+  switch (ShortcutOf(static_cast<int>(wParam), control, inSearchBox)) {
+    case Shortcut::kFocusSearch:
+      if (search != nullptr) search->SetFocus();
+      break;
+    case Shortcut::kClearSearch:
+      search->SetText(L"");
+      break;
+    case Shortcut::kReload:
+      ReloadList();
+      break;
+    case Shortcut::kClose:
+      SendMsg(Nimbo::WM_SYSCOMMAND, Nimbo::SC_CLOSE, 0);
+      break;
+    case Shortcut::kNone:
+      return WindowImplBase::FilterMessage(message, wParam, lParam, handled);
+  }
+  handled = true;
+  return 0;
+}
+
 void CMainWnd::RunScript(const std::wstring& script) {
   if (browser_ != nullptr) browser_->RunScript(script.c_str());
 }
@@ -195,3 +232,6 @@ Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM w
 }
 
 }  // namespace lumo
+      LoadStatisticsPageOnce();
+      LoadStatisticsPageOnce();
+      LoadStatisticsPageOnce();

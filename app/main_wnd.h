@@ -51,6 +51,10 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::LRESULT HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
                                     bool& handled) override;
   const Nimbo::NotifyMessageTable* MessageTable() const override;
+  // The keyboard shortcuts (shortcuts.h) of keys for the window or its search box; other
+  // keys as the base.
+  Nimbo::LRESULT FilterMessage(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                               bool& handled) override;
 
   // ---- Main window ---------------------------------------------------------------------
 
@@ -58,6 +62,8 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   virtual void HandleReturn(Nimbo::UINotify& notify);
   // Runs the page's search for the search box's text (an empty text clears it).
   void Search();
+  // F5: the page asks for the list it shows again.
+  void ReloadList();
   // The page's browser once the skin is loaded; null without one.
   Nimbo::CWebBrowserUI* Browser() const { return browser_; }
 
@@ -79,9 +85,11 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   std::wstring statsUrl_;
   std::string supportQq_;
   Nimbo::CWebBrowserUI* browser_ = nullptr;
+  void LoadStatisticsPageOnce();
   Nimbo::CWebBrowserUI* statsBrowser_ = nullptr;
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
   CStatsEventHandler statsHandler_;
 };
 
 }  // namespace lumo
+  bool statsLoaded_ = false;

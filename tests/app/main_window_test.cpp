@@ -185,12 +185,33 @@ TEST_F(MainWindowTest, TheSkinLoadedNavigatesThePageWithItsHandlerInstalled) {
   // The page gets its app key before its own scripts run, escaped as a string.
   EXPECT_NE(page->DocumentStartScript().find(AppKeyScript(TestSettings().catalogueAppKey)),
             std::wstring::npos);
+}
 
-  // The hidden statistics browser loads the page of the settings.
-  Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
-  ASSERT_NE(stats, nullptr);
-  ASSERT_FALSE(stats->Navigations().empty());
-  EXPECT_EQ(stats->Navigations().back(), L"http://127.0.0.1:1/stats");
+// The hidden statistics browser loads the page of the settings once the page has its
+// first answer of any kind, and only once.
+TEST_F(MainWindowTest, StatisticsPageLoadsAfterThePagesFirstAnswer) {
+  const struct {
+    Nimbo::UINT message;
+    Nimbo::WPARAM wParam;
+    const char* text;
+  } answers[] = {{UM_PAGE_READY, 3, "[]"}, {UM_PAGE_ITEMS, 0, "[]"}, {UM_PAGE_ERROR, 2, nullptr}};
+  for (const auto& answer : answers) {
+    Open();
+    Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->Navigations().empty()) << answer.message;
+    for (int i = 0; i < 2; ++i) {
+      const Nimbo::LPARAM text =
+          answer.text != nullptr ? ReleaseTextForPosting(std::make_unique<std::string>(answer.text))
+                                 : 0;
+      ASSERT_TRUE(Nimbo::PostMessageW(handle_, answer.message, answer.wParam, text));
+      backend_->DispatchPending();
+    }
+    EXPECT_EQ(stats->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/stats"})
+        << answer.message;
+    Nimbo::DestroyWindow(handle_);
+    EXPECT_TRUE(DropQuit());
+  }
 }
 
 TEST(PageAddress, NamesThePageBesideTheExecutable) {
@@ -391,6 +412,8 @@ TEST_F(MainWindowTest, CloseEndsTheMessageLoopAndKeepsTheWindow) {
 
 TEST_F(MainWindowTest, StatisticsBrowserStaysOnItsOwnOriginAndOpensNothing) {
   Open();
+  Nimbo::PostMessageW(handle_, UM_PAGE_ERROR, 1, 0);
+  backend_->DispatchPending();
   Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
   ASSERT_NE(stats, nullptr);
   EXPECT_TRUE(stats->FinishNavigation());
@@ -492,12 +515,13 @@ TEST(WebOrigin, ComparesSchemeHostAndPort) {
 TEST_F(MainWindowTest, SupportButtonOpensTheChatWithTheDesktopsHandler) {
   Open();
   Click(L"qq_btn");
-  // Straight to the desktop's chat client; the hidden browser loads nothing for it.
+  // Straight to the desktop's chat client; the hidden browser loads nothing for it (its
+  // statistics page waits for the product page's first answer).
   EXPECT_EQ(backend_->OpenedUris(),
             std::vector<std::string>{"tencent://Message/?Uin=12345678&Menu=yes"});
   Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
   ASSERT_NE(stats, nullptr);
-  EXPECT_EQ(stats->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/stats"});
+  EXPECT_TRUE(stats->Navigations().empty());
 }
 
 TEST_F(MainWindowTest, SupportLinkNeedsANumber) {
