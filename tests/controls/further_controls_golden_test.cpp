@@ -12,6 +12,7 @@
 #include "tests/render/golden_picture.h"
 #include "tests/support/temp_folder.h"
 #include "ui/controls/color_palette.h"
+#include "ui/controls/date_time.h"
 #include "ui/controls/ring.h"
 #include "ui/controls/slider.h"
 
@@ -123,6 +124,22 @@ TEST_F(FurtherGolden, RingTurnedThreeSteps) {
     Tick(CRingUI::kRotateElapse);
   ASSERT_EQ(Find<CRingUI>(L"turning")->GetAngle(), 108);
   EXPECT_TRUE(Matches("ring_frame"));
+}
+
+TEST_F(FurtherGolden, DatePickerCalendar) {
+  Load(
+      L"<VerticalLayout bkcolor=\"#FFFFFFFF\"><DateTime name=\"date\" height=\"24\" "
+      L"date=\"2024-02-29\" bordercolor=\"#FF9AAABB\" bordersize=\"1\"/><Control/>"
+      L"</VerticalLayout>");
+  auto* date = Find<CDateTimeUI>(L"date");
+  ASSERT_TRUE(date->OpenCalendar());
+  const HWND popup = date->CalendarWindow()->Handle();
+  InvalidateRect(popup, nullptr, FALSE);
+  UpdateWindow(popup);
+  Dispatch();
+  const Canvas* canvas = date->CalendarWindow()->Manager().OffscreenCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(MatchesGolden(*canvas, "date_picker"));
 }
 
 }  // namespace

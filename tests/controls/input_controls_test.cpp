@@ -255,5 +255,99 @@ TEST_F(DateTime, StepsAndTypingKeepTheDayInItsMonth) {
   EXPECT_EQ(recorder_.OfType(L"textchanged").size(), 1u);
 }
 
+TEST(CalendarGrid, WeeksStartOnTheSundayBeforeTheFirst) {
+  struct Case {
+    CalendarDate marked;
+    CalendarDate first;
+  };
+  const Case cases[] = {
+      {{2024, 2, 29}, {2024, 1, 28}},
+      {{2023, 10, 5}, {2023, 10, 1}},  // the 1st is a Sunday
+      {{2000, 3, 1}, {2000, 2, 27}},   // across a leap day
+      {{1, 1, 1}, {0, 12, 31}},        // before the first year: shown, never picked
+  };
+  for (const Case& c : cases) {
+    CCalendarUI calendar(c.marked, nullptr);
+    EXPECT_EQ(calendar.FirstShown(), c.first) << c.marked.year << "-" << c.marked.month;
+  }
+  CCalendarUI calendar({2024, 2, 29}, nullptr);
+  calendar.SetPos(RECT{0, 0, CCalendarUI::kWidth, CCalendarUI::kHeight}, false);
+  const int daysTop = CCalendarUI::kTitleHeight + CCalendarUI::kWeekdayHeight;
+  EXPECT_EQ(calendar.DayAt(POINT{1, daysTop + 1}), (CalendarDate{2024, 1, 28}));
+  EXPECT_EQ(calendar.DayAt(
+                POINT{4 * CCalendarUI::kCellWidth + 1, daysTop + 4 * CCalendarUI::kCellHeight + 1}),
+            (CalendarDate{2024, 2, 29}));
+  EXPECT_EQ(calendar.DayAt(POINT{1, 1}), std::nullopt) << "the title holds no day";
+  CCalendarUI first({1, 1, 3}, nullptr);
+  first.SetPos(RECT{0, 0, CCalendarUI::kWidth, CCalendarUI::kHeight}, false);
+  EXPECT_EQ(first.DayAt(POINT{1, daysTop + 1}), std::nullopt) << "no year 0";
+}
+
+class DatePicker : public MarkupWindowTest {
+ protected:
+  DatePicker() : MarkupWindowTest(SIZE{240, 300}) {}
+  void SetUp() override {
+    MarkupWindowTest::SetUp();
+    Load(
+        L"<VerticalLayout><DateTime name=\"date\" height=\"24\" date=\"2024-02-10\"/>"
+        L"<Button name=\"other\" height=\"24\"/><Control/></VerticalLayout>");
+    date_ = Find<CDateTimeUI>(L"date");
+    ASSERT_NE(date_, nullptr);
+  }
+  // A point of the open calendar, in screen coordinates.
+  POINT OnCalendar(int x, int y) {
+    RECT place{};
+    GetWindowRect(date_->CalendarWindow()->Handle(), &place);
+    return POINT{place.left + x, place.top + y};
+  }
+  CDateTimeUI* date_ = nullptr;
+};
+
+TEST_F(DatePicker, TheArrowOpensACalendarBelowAndAPickedDayIsTheDate) {
+  Click(235, 12);
+  ASSERT_NE(date_->CalendarWindow(), nullptr);
+  RECT place{};
+  GetWindowRect(date_->CalendarWindow()->Handle(), &place);
+  EXPECT_EQ(place.top, At(0, 24).y) << "right below the control";
+  EXPECT_EQ(place.right - place.left, CCalendarUI::kWidth);
+  EXPECT_EQ(date_->CalendarWindow()->Calendar()->Marked(), (CalendarDate{2024, 2, 10}));
+  // February 2024 starts on a Thursday: the 29th is in the fifth row, fifth column.
+  const int daysTop = CCalendarUI::kTitleHeight + CCalendarUI::kWeekdayHeight;
+  const POINT day29 =
+      OnCalendar(4 * CCalendarUI::kCellWidth + 5, daysTop + 4 * CCalendarUI::kCellHeight + 5);
+  backend_->MouseMove(day29);
+  backend_->Click(day29);
+  Dispatch();
+  EXPECT_EQ(date_->GetText(), L"2024-02-29");
+  EXPECT_EQ(date_->CalendarWindow(), nullptr) << "picking closes it";
+  EXPECT_EQ(recorder_.OfType(L"textchanged"), (std::vector<Notice>{{L"textchanged", L"date", 0}}));
+}
+
+TEST_F(DatePicker, KeysOpenMoveAndPickAndEscapeLeavesTheDate) {
+  date_->SetFocus();
+  Dispatch();
+  Key(VK_F4);
+  ASSERT_NE(date_->CalendarWindow(), nullptr);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(date_->CalendarWindow(), nullptr);
+  EXPECT_EQ(date_->GetText(), L"2024-02-10");
+
+  date_->SetFocus();
+  Dispatch();
+  Key(VK_F4);
+  ASSERT_NE(date_->CalendarWindow(), nullptr);
+  // Next month arrow, then a week on and a day back: 2024-03-16.
+  const POINT next = OnCalendar(CCalendarUI::kWidth - 5, 5);
+  backend_->MouseMove(next);
+  backend_->Click(next);
+  Dispatch();
+  EXPECT_EQ(date_->CalendarWindow()->Calendar()->Marked(), (CalendarDate{2024, 3, 10}));
+  Key(VK_DOWN);
+  Key(VK_LEFT);
+  Key(VK_RETURN);
+  EXPECT_EQ(date_->GetText(), L"2024-03-16");
+  EXPECT_EQ(date_->CalendarWindow(), nullptr);
+}
+
 }  // namespace
 }  // namespace Nimbo::testing
