@@ -32,6 +32,7 @@
 #include "ui/controls/group_box.h"
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/hot_key.h"
+#include "ui/controls/input_state_images.h"
 #include "ui/controls/ip_address.h"
 #include "ui/controls/label.h"
 #include "ui/controls/layout_axis.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/controls/markup_window.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/base/win_constants.h"
 #include "ui/controls/date_time.h"
 #include "ui/controls/hot_key.h"
@@ -183,6 +185,38 @@ TEST_F(HotKey, CapturesTheCombinationWhileFocused) {
   EXPECT_EQ(keys->GetHotKeyCode(), 0);
   EXPECT_EQ(keys->GetText(), L"");
   EXPECT_EQ(recorder_.OfType(L"textchanged").size(), 3u);
+}
+
+// Writes a solid 8 × 8 PNG into the folder; answers its path.
+std::wstring SolidPng(const test_support::TempFolder& folder, const std::string& name, Rgba color) {
+  const std::vector<unsigned char> png = EncodePng(8, 8, std::vector<Rgba>(64, color));
+  folder.Write(name, std::string(png.begin(), png.end()));
+  const std::string path = folder.NativePath(name);
+  return std::wstring(path.begin(), path.end());
+}
+
+TEST_F(HotKey, StateImagesFollowHoverFocusAndDisabling) {
+  test_support::TempFolder folder;
+  const std::wstring normal = SolidPng(folder, "normal.png", {255, 0, 0, 255});
+  const std::wstring hot = SolidPng(folder, "hot.png", {0, 255, 0, 255});
+  const std::wstring focused = SolidPng(folder, "focused.png", {0, 0, 255, 255});
+  Load(L"<VerticalLayout><HotKey name=\"keys\" height=\"24\" normalimage=\"file='" + normal +
+       L"'\" hotimage=\"file='" + hot + L"'\" focusedimage=\"file='" + focused +
+       L"'\"/><Button name=\"other\" height=\"24\"/><Control/></VerticalLayout>");
+  auto* keys = Find<CHotKeyUI>(L"keys");
+  Find<CControlUI>(L"other")->SetFocus();
+  MoveTo(100, 100);
+  PaintNow();
+  EXPECT_EQ(Pixel(100, 12), 0xFFFF0000u) << "normal";
+  MoveTo(100, 12);
+  PaintNow();
+  EXPECT_EQ(Pixel(100, 12), 0xFF00FF00u) << "hot";
+  keys->SetFocus();
+  PaintNow();
+  EXPECT_EQ(Pixel(100, 12), 0xFF0000FFu) << "focused";
+  keys->SetEnabled(false);
+  PaintNow();
+  EXPECT_EQ(Pixel(100, 12), 0xFFFF0000u) << "disabled without its own image: the normal one";
 }
 
 TEST(Calendar, MonthLengthsKeepLeapYears) {

@@ -85,14 +85,8 @@ UINT CHotKeyUI::ControlFlags() const {
 void CHotKeyUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr) return;
   if (value == nullptr) value = L"";
-  if (NameIs(name, L"normalimage")) {
-    normalImage_ = value;
-  } else if (NameIs(name, L"hotimage")) {
-    hotImage_ = value;
-  } else if (NameIs(name, L"focusedimage")) {
-    focusedImage_ = value;
-  } else if (NameIs(name, L"disabledimage")) {
-    disabledImage_ = value;
+  if (images_.SetAttribute(name, value)) {
+    // One of the state images.
   } else if (NameIs(name, L"nativebkcolor")) {
     SetNativeBkColor(ParseColorValue(value));
   } else {
@@ -182,16 +176,7 @@ void CHotKeyUI::PaintBackgroundColor(Canvas& dc) {
 }
 
 void CHotKeyUI::PaintStateImages(Canvas& dc) {
-  const CUIString* image = &normalImage_;
-  if (!IsEnabled()) {
-    image = &disabledImage_;
-  } else if (IsFocused()) {
-    image = &focusedImage_;
-  } else if (hot_) {
-    image = &hotImage_;
-  }
-  if (!image->IsEmpty() && DrawImage(dc, image->Data())) return;
-  if (!normalImage_.IsEmpty()) DrawImage(dc, normalImage_.Data());
+  images_.Paint(*this, dc, hot_);
 }
 
 }  // namespace Nimbo

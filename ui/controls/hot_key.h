@@ -6,6 +6,7 @@
 // "nativebkcolor" while focused.
 #pragma once
 
+#include "ui/controls/input_state_images.h"
 #include "ui/controls/label.h"
 
 namespace Nimbo {
@@ -55,10 +56,7 @@ class CHotKeyUI : public CLabelUI {
   WORD modifiers_ = 0;
   bool hot_ = false;
   DWORD nativeBkColor_ = 0xFFFFFFFF;
-  CUIString normalImage_;
-  CUIString hotImage_;
-  CUIString focusedImage_;
-  CUIString disabledImage_;
+  InputStateImages images_;
 };
 
 }  // namespace Nimbo

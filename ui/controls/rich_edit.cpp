@@ -380,14 +380,8 @@ void CRichEditUI::SetAttribute(const UIChar* name, const UIChar* value) {
     disabledTextColor_ = ParseColorValue(value);
   } else if (NameIs(name, L"maxchar")) {
     SetMaxChar(ParseIntValue(value));
-  } else if (NameIs(name, L"normalimage")) {
-    normalImage_ = value;
-  } else if (NameIs(name, L"hotimage")) {
-    hotImage_ = value;
-  } else if (NameIs(name, L"focusedimage")) {
-    focusedImage_ = value;
-  } else if (NameIs(name, L"disabledimage")) {
-    disabledImage_ = value;
+  } else if (images_.SetAttribute(name, value)) {
+    // One of the state images.
   } else if (NameIs(name, L"textpadding")) {
     textPadding_ = ParseRectValue(value);
   } else if (NameIs(name, L"tipvalue")) {
@@ -404,16 +398,7 @@ void CRichEditUI::SetAttribute(const UIChar* name, const UIChar* value) {
 }
 
 void CRichEditUI::PaintStateImages(Canvas& dc) {
-  const CUIString* image = &normalImage_;
-  if (!IsEnabled()) {
-    image = &disabledImage_;
-  } else if (IsFocused()) {
-    image = &focusedImage_;
-  } else if (hot_) {
-    image = &hotImage_;
-  }
-  if (!image->IsEmpty() && DrawImage(dc, image->Data())) return;
-  if (!normalImage_.IsEmpty()) DrawImage(dc, normalImage_.Data());
+  images_.Paint(*this, dc, hot_);
 }
 
 void CRichEditUI::PaintTextLayer(Canvas& dc) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ui/controls/container.h"
+#include "ui/controls/input_state_images.h"
 #include "ui/engine/window_wnd.h"
 
 namespace Nimbo {
@@ -118,10 +119,7 @@ class CRichEditUI : public CContainerUI {
   CUIString tipValue_;
   DWORD tipValueColor_ = 0xFFBAC0C5;
   UINT tipValueAlign_ = DT_LEFT;
-  CUIString normalImage_;
-  CUIString hotImage_;
-  CUIString focusedImage_;
-  CUIString disabledImage_;
+  InputStateImages images_;
 };
 
 }  // namespace Nimbo
