@@ -56,8 +56,10 @@ constexpr Point kErrorPanel{505, 320};
 constexpr Point kPanelPicture{445, 279};  // the top-left corner of a state panel's picture
 constexpr char kBackgroundName[] = "#f4f4f4";
 constexpr uint32_t kBackgroundColour = 0xF4F4F4;
-// The pager, with the page scrolled to the end, lies in this band.
+// The pager, with the page scrolled to the end, lies in this band, left of the share bar
+// fixed in the page's bottom-right corner (its orange buttons are no pager items).
 constexpr int kPagerTopFromBottom = 75, kPagerBottomFromBottom = 15;
+constexpr int kShareBarWidth = 260;
 constexpr uint32_t kPagerCurrentColour = 0xFF5000;
 constexpr int kPagerItemHeight = 24;    // at least, in that colour
 constexpr int kPagerItemMaxWidth = 60;  // a page number of up to three digits
@@ -178,7 +180,7 @@ class LumoTest : public ::testing::Test {
     const WindowGeometry at = lumo.Geometry();
     const Box band{at.x + window_map::kPage.left,
                    at.y + window_map::kPage.bottom - page_map::kPagerTopFromBottom,
-                   at.x + window_map::kPage.right,
+                   at.x + window_map::kPage.right - page_map::kShareBarWidth,
                    at.y + window_map::kPage.bottom - page_map::kPagerBottomFromBottom};
     // A solid orange box of a pager item's size, in the same place on two screenshots
     // (the page scrolls smoothly: the cards' orange buttons pass through the band).
