@@ -128,53 +128,13 @@ void ListItemCore::SelectFromMarkup(bool selectedInMarkup) {
 
 // ---- CListElementUI -------------------------------------------------------------------
 
-CListElementUI::CListElementUI() = default;
-
 const UIChar* CListElementUI::ClassName() const {
   return L"ListElementUI";
 }
 
 void* CListElementUI::QueryInterfaceByName(const UIChar* name) {
-  if (name == nullptr) return nullptr;
-  if (NameIs(name, L"ListItem")) return static_cast<IListItemUI*>(this);
-  if (NameIs(name, L"ListElement")) return this;
-  return CControlUI::QueryInterfaceByName(name);
-}
-
-bool CListElementUI::Select(bool selected) {
-  if (core_.selected == selected) return true;
-  core_.selected = selected;
-  Invalidate();
-  return true;
-}
-
-bool CListElementUI::Expand(bool expand) {
-  core_.expanded = expand;
-  return true;
-}
-
-void CListElementUI::HandleEvent(UIEvent& event) {
-  if (ForwardIfMouseDisabled(event, parent_)) return;
-  if (core_.HandleEvent(*this, event)) return;
-  CControlUI::HandleEvent(event);
-}
-
-void CListElementUI::SetAttribute(const UIChar* name, const UIChar* value) {
-  if (name != nullptr && NameIs(name, L"selected")) {
-    core_.SelectFromMarkup(ParseBoolValue(value));
-  } else {
-    CControlUI::SetAttribute(name, value);
-  }
-}
-
-void CListElementUI::PaintBackgroundColor(Canvas& dc) {
-  CControlUI::PaintBackgroundColor(dc);
-  core_.PaintBackground(dc, *this);
-}
-
-void CListElementUI::PaintBorderLines(Canvas& dc) {
-  CControlUI::PaintBorderLines(dc);
-  core_.PaintLines(dc, pos_);
+  if (name != nullptr && NameIs(name, L"ListElement")) return this;
+  return ListItemControl<CControlUI>::QueryInterfaceByName(name);
 }
 
 CUIRect CListElementUI::TextRect(const RECT& rect) const {
@@ -322,58 +282,18 @@ void CListTextElementUI::PaintTextLayer(Canvas& dc) {
 
 // ---- CListContainerElementUI ----------------------------------------------------------
 
-CListContainerElementUI::CListContainerElementUI() = default;
-
 const UIChar* CListContainerElementUI::ClassName() const {
   return L"ListContainerElementUI";
 }
 
 void* CListContainerElementUI::QueryInterfaceByName(const UIChar* name) {
-  if (name == nullptr) return nullptr;
-  if (NameIs(name, L"ListItem")) return static_cast<IListItemUI*>(this);
-  if (NameIs(name, L"ListContainerElement")) return this;
-  return CHorizontalLayoutUI::QueryInterfaceByName(name);
-}
-
-bool CListContainerElementUI::Select(bool selected) {
-  if (core_.selected == selected) return true;
-  core_.selected = selected;
-  Invalidate();
-  return true;
-}
-
-bool CListContainerElementUI::Expand(bool expand) {
-  core_.expanded = expand;
-  return true;
-}
-
-void CListContainerElementUI::HandleEvent(UIEvent& event) {
-  if (ForwardIfMouseDisabled(event, parent_)) return;
-  if (core_.HandleEvent(*this, event)) return;
-  CHorizontalLayoutUI::HandleEvent(event);
-}
-
-void CListContainerElementUI::SetAttribute(const UIChar* name, const UIChar* value) {
-  if (name != nullptr && NameIs(name, L"selected")) {
-    core_.SelectFromMarkup(ParseBoolValue(value));
-  } else {
-    CHorizontalLayoutUI::SetAttribute(name, value);
-  }
+  if (name != nullptr && NameIs(name, L"ListContainerElement")) return this;
+  return ListItemControl<CHorizontalLayoutUI>::QueryInterfaceByName(name);
 }
 
 CUISize CListContainerElementUI::DesiredSize(SIZE available) {
   if (fixedHeight_ != 0) return CHorizontalLayoutUI::DesiredSize(available);
   return CUISize(FixedWidth(), ItemHeightFor(manager_, core_.Info()));
-}
-
-void CListContainerElementUI::PaintBackgroundColor(Canvas& dc) {
-  CHorizontalLayoutUI::PaintBackgroundColor(dc);
-  core_.PaintBackground(dc, *this);
-}
-
-void CListContainerElementUI::PaintBorderLines(Canvas& dc) {
-  CHorizontalLayoutUI::PaintBorderLines(dc);
-  core_.PaintLines(dc, pos_);
 }
 
 }  // namespace Nimbo

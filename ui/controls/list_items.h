@@ -9,6 +9,7 @@
 
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/list.h"
+#include "ui/core/attribute_values.h"
 
 namespace Nimbo {
 
@@ -37,10 +38,11 @@ class ListItemCore {
   void SelectFromMarkup(bool selectedInMarkup);
 };
 
-class CListElementUI : public CControlUI, public IListItemUI {
+// The list item part on top of a control class: the state, the events and the painting
+// every kind of item shares.
+template <typename Base>
+class ListItemControl : public Base, public IListItemUI {
  public:
-  CListElementUI();
-
   // ---- IListItemUI ----------------------------------------------------------------------
 
   int GetIndex() const override { return core_.index; }
@@ -48,25 +50,59 @@ class CListElementUI : public CControlUI, public IListItemUI {
   IListOwnerUI* GetOwner() override { return core_.owner; }
   void SetOwner(CControlUI* owner) override { core_.SetOwner(owner); }
   bool IsSelected() const override { return core_.selected; }
-  bool Select(bool selected = true) override;
+  bool Select(bool selected = true) override {
+    if (core_.selected != selected) {
+      core_.selected = selected;
+      this->Invalidate();
+    }
+    return true;
+  }
   bool IsExpanded() const override { return core_.expanded; }
-  bool Expand(bool expand = true) override;
+  bool Expand(bool expand = true) override {
+    core_.expanded = expand;
+    return true;
+  }
 
   // ---- CControlUI -----------------------------------------------------------------------
 
+  // The item part for "ListItem".
+  void* QueryInterfaceByName(const UIChar* name) override {
+    if (name != nullptr && NameIs(name, L"ListItem")) return static_cast<IListItemUI*>(this);
+    return Base::QueryInterfaceByName(name);
+  }
+  void HandleEvent(UIEvent& event) override {
+    if (this->ForwardIfMouseDisabled(event, this->GetParent())) return;
+    if (core_.HandleEvent(*this, event)) return;
+    Base::HandleEvent(event);
+  }
+  void SetAttribute(const UIChar* name, const UIChar* value) override {
+    if (name != nullptr && NameIs(name, L"selected")) {
+      core_.SelectFromMarkup(ParseBoolValue(value));
+    } else {
+      Base::SetAttribute(name, value);
+    }
+  }
+  void PaintBackgroundColor(Canvas& dc) override {
+    Base::PaintBackgroundColor(dc);
+    core_.PaintBackground(dc, *this);
+  }
+  void PaintBorderLines(Canvas& dc) override {
+    Base::PaintBorderLines(dc);
+    core_.PaintLines(dc, this->GetPos());
+  }
+
+ protected:
+  ListItemCore core_;
+};
+
+class CListElementUI : public ListItemControl<CControlUI> {
+ public:
   const UIChar* ClassName() const override;
-  // "ListElement", and the item part for "ListItem".
   void* QueryInterfaceByName(const UIChar* name) override;
-  void HandleEvent(UIEvent& event) override;
-  void SetAttribute(const UIChar* name, const UIChar* value) override;
-  void PaintBackgroundColor(Canvas& dc) override;
-  void PaintBorderLines(Canvas& dc) override;
 
  protected:
   // The owner's padding as the item's text rectangle inside `rect`.
   CUIRect TextRect(const RECT& rect) const;
-
-  ListItemCore core_;
 };
 
 class CListLabelElementUI : public CListElementUI {
@@ -111,34 +147,12 @@ class CListTextElementUI : public CListLabelElementUI {
   int linkCount_ = 0;
 };
 
-class CListContainerElementUI : public CHorizontalLayoutUI, public IListItemUI {
+class CListContainerElementUI : public ListItemControl<CHorizontalLayoutUI> {
  public:
-  CListContainerElementUI();
-
-  // ---- IListItemUI ----------------------------------------------------------------------
-
-  int GetIndex() const override { return core_.index; }
-  void SetIndex(int index) override { core_.index = index; }
-  IListOwnerUI* GetOwner() override { return core_.owner; }
-  void SetOwner(CControlUI* owner) override { core_.SetOwner(owner); }
-  bool IsSelected() const override { return core_.selected; }
-  bool Select(bool selected = true) override;
-  bool IsExpanded() const override { return core_.expanded; }
-  bool Expand(bool expand = true) override;
-
-  // ---- CControlUI -----------------------------------------------------------------------
-
   const UIChar* ClassName() const override;
   void* QueryInterfaceByName(const UIChar* name) override;
-  void HandleEvent(UIEvent& event) override;
-  void SetAttribute(const UIChar* name, const UIChar* value) override;
   // Without a fixed height: the owner's font height + 8.
   CUISize DesiredSize(SIZE available) override;
-  void PaintBackgroundColor(Canvas& dc) override;
-  void PaintBorderLines(Canvas& dc) override;
-
- protected:
-  ListItemCore core_;
 };
 
 }  // namespace Nimbo
