@@ -1,6 +1,6 @@
 // Further controls in a managed window on a real X desktop (the gtk backend): Chinese and
 // line breaks typed into the rich edit through the toolkit's text area and input method,
-// and a slider dragged with the mouse.
+// a slider dragged with the mouse, and a day clicked in the date picker's popup.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "tests/support/notice_recorder.h"
 #include "ui/base/text_encoding.h"
 #include "ui/builder/skin_builder.h"
+#include "ui/controls/date_time.h"
 #include "ui/controls/rich_edit.h"
 #include "ui/controls/slider.h"
 #include "ui/engine/paint_manager.h"
@@ -120,6 +121,32 @@ TEST_F(DesktopFurtherControls, SliderFollowsADrag) {
   EXPECT_EQ(slider->GetValue(), 75);
   EXPECT_EQ(recorder_.OfType(L"valuechanged").size(), 1u);
   EXPECT_GE(recorder_.OfType(L"movevaluechanged").size(), 1u);
+}
+
+TEST_F(DesktopFurtherControls, DatePickerOpensBelowAndTakesAClickedDay) {
+  Open(
+      L"<VerticalLayout bkcolor=\"#FFFFFFFF\" inset=\"20,20,20,20\">"
+      L"<DateTime name=\"date\" height=\"24\" date=\"2024-02-10\"/><Control/></VerticalLayout>");
+  if (HasFatalFailure()) return;
+  auto* date = static_cast<CDateTimeUI*>(manager_->ControlByName(L"date"));
+  const auto arrow = At(272, 32);
+  ASSERT_EQ(Run({"xdotool", "mousemove", arrow[0], arrow[1], "click", "1"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return date->CalendarWindow() != nullptr; }));
+  RECT place{};
+  ASSERT_TRUE(PumpUntil([&] {
+    return GetWindowRect(date->CalendarWindow()->Handle(), &place) && place.top == kTop + 44;
+  }));
+  // February 2024 starts on a Thursday: the 29th is in the fifth row, fifth column.
+  const int x = place.left + 4 * CCalendarUI::kCellWidth + CCalendarUI::kCellWidth / 2;
+  const int y = place.top + CCalendarUI::kTitleHeight + CCalendarUI::kWeekdayHeight +
+                4 * CCalendarUI::kCellHeight + CCalendarUI::kCellHeight / 2;
+  PumpFor(300);
+  ASSERT_EQ(
+      Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}).exitCode,
+      0);
+  ASSERT_TRUE(PumpUntil([&] { return date->CalendarWindow() == nullptr; }));
+  EXPECT_EQ(std::wstring(date->GetText().Data()), L"2024-02-29");
+  EXPECT_EQ(recorder_.OfType(L"textchanged").size(), 1u);
 }
 
 }  // namespace
