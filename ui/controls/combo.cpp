@@ -1,7 +1,6 @@
 #include "ui/controls/combo.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
@@ -417,35 +416,9 @@ void CComboUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr) return;
   if (value == nullptr) value = L"";
   if (SetListInfoAttribute(info_, name, value)) {
-  } else if (NameIs(name, L"textpadding")) {
-    textPadding_ = ParseRectValue(value);
-  } else if (NameIs(name, L"font")) {
-    font_ = ParseIntValue(value);
-  } else if (NameIs(name, L"textcolor")) {
-    textColor_ = ParseColorValue(value);
-  } else if (NameIs(name, L"disabledtextcolor")) {
-    disabledTextColor_ = ParseColorValue(value);
-  } else if (NameIs(name, L"align")) {
-    if (std::wcsstr(value, L"left") != nullptr) textStyle_ &= ~(DT_CENTER | DT_RIGHT);
-    if (std::wcsstr(value, L"center") != nullptr) textStyle_ = (textStyle_ & ~DT_RIGHT) | DT_CENTER;
-    if (std::wcsstr(value, L"right") != nullptr) textStyle_ = (textStyle_ & ~DT_CENTER) | DT_RIGHT;
-  } else if (NameIs(name, L"endellipsis")) {
-    textStyle_ =
-        ParseBoolValue(value) ? (textStyle_ | DT_END_ELLIPSIS) : (textStyle_ & ~DT_END_ELLIPSIS);
-  } else if (NameIs(name, L"showhtml")) {
-    showHtml_ = ParseBoolValue(value);
+  } else if (look_.SetAttribute(name, value)) {
   } else if (NameIs(name, L"showshadow")) {
     showShadow_ = ParseBoolValue(value);
-  } else if (NameIs(name, L"normalimage")) {
-    normalImage_ = value;
-  } else if (NameIs(name, L"hotimage")) {
-    hotImage_ = value;
-  } else if (NameIs(name, L"pushedimage")) {
-    pushedImage_ = value;
-  } else if (NameIs(name, L"focusedimage")) {
-    focusedImage_ = value;
-  } else if (NameIs(name, L"disabledimage")) {
-    disabledImage_ = value;
   } else if (NameIs(name, L"scrollselect")) {
     SetScrollSelect(ParseBoolValue(value));
   } else if (NameIs(name, L"dropbox")) {
@@ -461,22 +434,13 @@ void CComboUI::SetAttribute(const UIChar* name, const UIChar* value) {
 
 CUISize CComboUI::DesiredSize(SIZE available) {
   if (fixedHeight_ != 0 || manager_ == nullptr) return CContainerUI::DesiredSize(available);
-  const FontInfo* font = manager_->FontInfoById(font_);
+  const FontInfo* font = manager_->FontInfoById(look_.font);
   return CUISize(FixedWidth(), (font != nullptr ? font->metrics.height : 0) + 8);
 }
 
 const CUIString& CComboUI::StateImage() const {
-  const CUIString* image = &normalImage_;
-  if (!IsEnabled()) {
-    image = &disabledImage_;
-  } else if ((buttonState_ & kButtonPushed) != 0 || IsDropped()) {
-    image = &pushedImage_;
-  } else if ((buttonState_ & kButtonHot) != 0) {
-    image = &hotImage_;
-  } else if (focused_) {
-    image = &focusedImage_;
-  }
-  return image->IsEmpty() ? normalImage_ : *image;
+  return look_.StateImage(IsDropped() ? (buttonState_ | kButtonPushed) : buttonState_, IsEnabled(),
+                          focused_);
 }
 
 void CComboUI::PaintStateImages(Canvas& dc) {
@@ -502,27 +466,16 @@ void CComboUI::PaintDefaultArrow(Canvas& dc, const RECT& area) {
 }
 
 CUIRect CComboUI::TextRect() const {
-  const CUIRect padding = ScaleRect(textPadding_);
+  const CUIRect padding = ScaleRect(look_.textPadding);
   CUIRect rect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
                pos_.bottom - padding.bottom);
   // The default arrow's square stays clear.
-  if (normalImage_.IsEmpty()) rect.right = std::min<int>(rect.right, pos_.right - GetHeight());
+  if (look_.normalImage.IsEmpty()) rect.right = std::min<int>(rect.right, pos_.right - GetHeight());
   return rect;
 }
 
 void CComboUI::PaintTextLayer(Canvas& dc) {
-  const CUIString text = SelectedText();
-  if (text.IsEmpty() || manager_ == nullptr) return;
-  RECT rect = TextRect();
-  DWORD color = IsEnabled() ? textColor_ : disabledTextColor_;
-  if (color == 0) color = IsEnabled() ? manager_->FontColor() : manager_->DisabledColor();
-  if (showHtml_) {
-    int links = 0;
-    CRenderer::DrawMarkupText(dc, manager_, rect, text.Data(), color, nullptr, nullptr, links,
-                              font_, textStyle_);
-  } else {
-    CRenderer::DrawPlainText(dc, manager_, rect, text.Data(), color, font_, textStyle_);
-  }
+  look_.DrawText(dc, manager_, TextRect(), SelectedText(), IsEnabled());
 }
 
 // ---- CComboBoxUI ----------------------------------------------------------------------

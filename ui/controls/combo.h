@@ -8,6 +8,7 @@
 
 #include "ui/controls/container.h"
 #include "ui/controls/list.h"
+#include "ui/controls/text_look.h"
 #include "ui/controls/vertical_layout.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/engine/window_wnd.h"
@@ -141,17 +142,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   bool scrollSelect_ = true;
   bool showShadow_ = false;
   UINT buttonState_ = 0;
-  int font_ = -1;
-  UINT textStyle_ = 0x24;  // DT_VCENTER | DT_SINGLELINE
-  DWORD textColor_ = 0;
-  DWORD disabledTextColor_ = 0;
-  CUIRect textPadding_{4, 0, 4, 0};
-  bool showHtml_ = false;
-  CUIString normalImage_;
-  CUIString hotImage_;
-  CUIString pushedImage_;
-  CUIString focusedImage_;
-  CUIString disabledImage_;
+  // Left on one line, vertically centred.
+  TextLook look_{0x24, CUIRect(4, 0, 4, 0)};
 };
 
 class CComboBoxUI : public CComboUI {

@@ -1,7 +1,6 @@
 #include "ui/controls/list.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
@@ -28,33 +27,15 @@ int FontHeightOf(CPaintManagerUI* manager, int font) {
   return info != nullptr ? info->metrics.height : 0;
 }
 
-bool Contains(const UIChar* value, const UIChar* word) {
-  return std::wcsstr(value, word) != nullptr;
-}
-
-// "align" and "valign" words into DrawText flags, as a label reads them.
-UINT AlignedStyle(UINT style, const UIChar* value, bool horizontal) {
-  if (horizontal) {
-    if (Contains(value, L"left")) style &= ~(DT_CENTER | DT_RIGHT);
-    if (Contains(value, L"center")) style = (style & ~DT_RIGHT) | DT_CENTER;
-    if (Contains(value, L"right")) style = (style & ~DT_CENTER) | DT_RIGHT;
-    return style;
-  }
-  if (Contains(value, L"top")) style &= ~(DT_VCENTER | DT_BOTTOM);
-  if (Contains(value, L"vcenter")) style = (style & ~DT_BOTTOM) | DT_VCENTER;
-  if (Contains(value, L"bottom")) style = (style & ~DT_VCENTER) | DT_BOTTOM;
-  return style;
-}
-
 }  // namespace
 
 bool SetListInfoAttribute(ListInfo& info, const UIChar* name, const UIChar* value) {
   if (NameIs(name, L"itemfont")) {
     info.font = ParseIntValue(value);
   } else if (NameIs(name, L"itemalign")) {
-    info.textStyle = AlignedStyle(info.textStyle, value, true);
+    info.textStyle = AlignedTextStyle(info.textStyle, value, true);
   } else if (NameIs(name, L"itemvalign")) {
-    info.textStyle = AlignedStyle(info.textStyle, value, false);
+    info.textStyle = AlignedTextStyle(info.textStyle, value, false);
   } else if (NameIs(name, L"itemendellipsis")) {
     info.textStyle = ParseBoolValue(value) ? (info.textStyle | DT_END_ELLIPSIS)
                                            : (info.textStyle & ~DT_END_ELLIPSIS);
@@ -323,31 +304,11 @@ void CListHeaderItemUI::HandleEvent(UIEvent& event) {
 void CListHeaderItemUI::SetAttribute(const UIChar* name, const UIChar* value) {
   if (name == nullptr) return;
   if (value == nullptr) value = L"";
-  if (NameIs(name, L"dragable")) {
+  if (look_.SetAttribute(name, value)) {
+  } else if (NameIs(name, L"dragable")) {
     SetDragable(ParseBoolValue(value));
   } else if (NameIs(name, L"sepwidth")) {
     SetSepWidth(ParseIntValue(value));
-  } else if (NameIs(name, L"align")) {
-    textStyle_ = AlignedStyle(textStyle_, value, true);
-  } else if (NameIs(name, L"endellipsis")) {
-    textStyle_ =
-        ParseBoolValue(value) ? (textStyle_ | DT_END_ELLIPSIS) : (textStyle_ & ~DT_END_ELLIPSIS);
-  } else if (NameIs(name, L"font")) {
-    font_ = ParseIntValue(value);
-  } else if (NameIs(name, L"textcolor")) {
-    textColor_ = ParseColorValue(value);
-  } else if (NameIs(name, L"textpadding")) {
-    textPadding_ = ParseRectValue(value);
-  } else if (NameIs(name, L"showhtml")) {
-    showHtml_ = ParseBoolValue(value);
-  } else if (NameIs(name, L"normalimage")) {
-    normalImage_ = value;
-  } else if (NameIs(name, L"hotimage")) {
-    hotImage_ = value;
-  } else if (NameIs(name, L"pushedimage")) {
-    pushedImage_ = value;
-  } else if (NameIs(name, L"focusedimage")) {
-    focusedImage_ = value;
   } else if (NameIs(name, L"sepimage")) {
     sepImage_ = value;
   } else if (NameIs(name, L"scale")) {
@@ -360,19 +321,12 @@ void CListHeaderItemUI::SetAttribute(const UIChar* name, const UIChar* value) {
 
 CUISize CListHeaderItemUI::DesiredSize(SIZE available) {
   if (fixedHeight_ != 0) return CContainerUI::DesiredSize(available);
-  return CUISize(FixedWidth(), FontHeightOf(manager_, font_) + 6 * Scale(100) / 100);
+  return CUISize(FixedWidth(), FontHeightOf(manager_, look_.font) + Scale(6));
 }
 
 void CListHeaderItemUI::PaintStateImages(Canvas& dc) {
-  const CUIString* image = &normalImage_;
-  if ((state_ & kButtonPushed) != 0 && !pushedImage_.IsEmpty()) {
-    image = &pushedImage_;
-  } else if ((state_ & kButtonHot) != 0 && !hotImage_.IsEmpty()) {
-    image = &hotImage_;
-  } else if (focused_ && !focusedImage_.IsEmpty()) {
-    image = &focusedImage_;
-  }
-  if (!image->IsEmpty()) DrawImage(dc, image->Data());
+  const CUIString& image = look_.StateImage(state_, IsEnabled(), focused_);
+  if (!image.IsEmpty()) DrawImage(dc, image.Data());
   if (sepImage_.IsEmpty()) return;
   const CUIRect separator = SeparatorRect();
   if (IsEmptyRect(separator)) return;
@@ -383,23 +337,13 @@ void CListHeaderItemUI::PaintStateImages(Canvas& dc) {
 }
 
 CUIRect CListHeaderItemUI::TextArea() const {
-  const CUIRect padding = ScaleRect(textPadding_);
+  const CUIRect padding = ScaleRect(look_.textPadding);
   return CUIRect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
                  pos_.bottom - padding.bottom);
 }
 
 void CListHeaderItemUI::PaintTextLayer(Canvas& dc) {
-  const CUIString text = GetText();
-  if (text.IsEmpty() || manager_ == nullptr) return;
-  const DWORD color = textColor_ != 0 ? textColor_ : manager_->FontColor();
-  RECT rect = TextArea();
-  if (showHtml_) {
-    int links = 0;
-    CRenderer::DrawMarkupText(dc, manager_, rect, text.Data(), color, nullptr, nullptr, links,
-                              font_, textStyle_);
-  } else {
-    CRenderer::DrawPlainText(dc, manager_, rect, text.Data(), color, font_, textStyle_);
-  }
+  look_.DrawText(dc, manager_, TextArea(), GetText(), IsEnabled());
 }
 
 // ---- CListBodyUI ----------------------------------------------------------------------

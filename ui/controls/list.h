@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/controls/horizontal_layout.h"
+#include "ui/controls/text_look.h"
 #include "ui/controls/vertical_layout.h"
 
 namespace Nimbo {
@@ -161,8 +162,8 @@ class CListHeaderItemUI : public CContainerUI {
   // Share of the header's width in percent (0: none), used with "scaleheader".
   int GetScale() const { return scale_; }
   void SetScale(int percent) { scale_ = percent; }
-  DWORD GetTextColor() const { return textColor_; }
-  void SetTextColor(DWORD color) { textColor_ = color; }
+  DWORD GetTextColor() const { return look_.textColor; }
+  void SetTextColor(DWORD color) { look_.textColor = color; }
 
  protected:
   // The strip of the separator; empty when the column cannot be dragged.
@@ -173,15 +174,8 @@ class CListHeaderItemUI : public CContainerUI {
   bool dragable_ = true;
   int sepWidth_ = 4;
   int scale_ = 0;
-  int font_ = -1;
-  UINT textStyle_ = 0x25;  // DT_CENTER | DT_VCENTER | DT_SINGLELINE
-  DWORD textColor_ = 0;
-  CUIRect textPadding_{2, 0, 2, 0};
-  bool showHtml_ = false;
-  CUIString normalImage_;
-  CUIString hotImage_;
-  CUIString pushedImage_;
-  CUIString focusedImage_;
+  // Centred on one line.
+  TextLook look_{0x25, CUIRect(2, 0, 2, 0)};
   CUIString sepImage_;
   UINT state_ = 0;  // the button state bits (button.h)
   // The column being dragged wider: where the drag started and the width then.
