@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1010, 740);
   g_signal_connect(window, "destroy", G_CALLBACK(Quit), nullptr);
 
-  GtkWidget* view = webkit_web_view_new();
+  // Ephemeral, as Lumo's: no disk cache answers for the server on a second start.
+  Nimbo::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  GtkWidget* view = webkit_web_view_new_with_context(context.get());
   gtk_container_add(GTK_CONTAINER(window), view);
   Nimbo::GCharPtr uri(g_filename_to_uri(argv[1], nullptr, nullptr));
   if (!uri) {

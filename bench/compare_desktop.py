@@ -103,8 +103,9 @@ def resident_kib(pid):
 def measure(command, env, log_path):
     offset = os.path.getsize(log_path)
     started = time.monotonic()
+    errors = tempfile.TemporaryFile()
     program = subprocess.Popen(command, env=env, start_new_session=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=errors)
     try:
         first_picture = None
         while time.monotonic() - started < FIRST_PICTURE_CEILING_S:
@@ -115,7 +116,9 @@ def measure(command, env, log_path):
                 break
             time.sleep(0.002)
         if first_picture is None:
-            raise RuntimeError(f"{command[0]} showed no products")
+            errors.seek(0)
+            raise RuntimeError(f"{command[0]} showed no products (exit {program.poll()}):\n"
+                               + errors.read().decode(errors="replace")[-2000:])
         seen, quiet_since = -1, time.monotonic()
         while time.monotonic() - started < first_picture + QUIET_CEILING_S:
             count = len(log_lines(log_path, offset))
