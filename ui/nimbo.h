@@ -50,6 +50,7 @@
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_layout.h"
 #include "ui/controls/text.h"
+#include "ui/controls/text_look.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/tree_interfaces.h"
 #include "ui/controls/tree_view.h"
