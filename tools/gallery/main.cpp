@@ -7,7 +7,6 @@
 #include "tools/gallery/gallery_window.h"
 #include "ui/base/module_resources.h"
 #include "ui/core/resource_settings.h"
-#include "ui/engine/paint_manager.h"
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/window_api.h"
 
@@ -30,8 +29,8 @@ int main() {
     return 1;
   }
   window->CenterWindow();
+  // Runs until the window is gone: its close button ends the program.
   window->ShowModal();
-  Nimbo::CPaintManagerUI::RunMessageLoop();
   if (Nimbo::IsWindow(handle)) Nimbo::DestroyWindow(handle);
   return 0;
 }
