@@ -26,6 +26,11 @@ const wchar_t* KindName(Nimbo::WPARAM kind) {
   }
 }
 
+// A report whose message the queue dropped undelivered (its window went first).
+void FreeDroppedReport(Nimbo::UINT, Nimbo::WPARAM, Nimbo::LPARAM lParam) {
+  TakePostedText(lParam);
+}
+
 }  // namespace
 
 Nimbo::WPARAM PackShareReport(const ShareReport& report) {
@@ -36,6 +41,10 @@ Nimbo::WPARAM PackShareReport(const ShareReport& report) {
 }
 
 bool PostShareReport(Nimbo::HWND window, const ShareReport& report) {
+  [[maybe_unused]] static const bool registered = [] {
+    Nimbo::SetPostedMessageRelease(UM_COPY_DONE, FreeDroppedReport);
+    return true;
+  }();
   const Nimbo::LPARAM key = ReleaseTextForPosting(std::make_unique<std::string>(report.key));
   if (Nimbo::PostMessageW(window, UM_COPY_DONE, PackShareReport(report), key)) return true;
   TakePostedText(key);  // not posted: still ours, freed here

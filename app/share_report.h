@@ -26,7 +26,8 @@ struct ShareReport {
 
 Nimbo::WPARAM PackShareReport(const ShareReport& report);
 
-// Posts UM_COPY_DONE with `report` to `window`; the text is freed when the post fails.
+// Posts UM_COPY_DONE with `report` to `window`; the text is freed when the post fails, or
+// when the queue drops the message because the window went first.
 bool PostShareReport(Nimbo::HWND window, const ShareReport& report);
 
 // UM_COPY_DONE: the page's ShowShareResult(key, kind, outcome, count) for a report; takes

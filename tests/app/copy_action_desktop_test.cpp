@@ -10,9 +10,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_messages.h"
+#include "app/page_scripts.h"
 #include "app/product_actions.h"
+#include "app/share_report.h"
 #include "tests/app/copy_test_environment.h"
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "ui/render/image_info.h"
@@ -55,6 +58,15 @@ class CopyActionDesktopTest : public Nimbo::testing::DesktopTest {
     ASSERT_TRUE(PumpUntil([&] { return Logged(UM_COPY_DONE).size() == 1; }, 30000));
   }
 
+  // The one report heard must be `expected`; the window takes its text, as Lumo's does.
+  void ExpectReport(const ShareReport& expected) {
+    const std::vector<Nimbo::MSG> heard = Logged(UM_COPY_DONE);
+    ASSERT_EQ(heard.size(), 1u);
+    const std::unique_ptr<std::string> key = TakePostedText(heard[0].lParam);
+    EXPECT_EQ(heard[0].wParam, PackShareReport(expected));
+    EXPECT_EQ(key ? *key : "<none>", expected.key);
+  }
+
   static CopyTestEnvironment* env_;
 };
 
@@ -79,6 +91,7 @@ TEST_F(CopyActionDesktopTest, PutsTheAdvertisementOnTheXClipboard) {
   Product p = env_->SampleProduct();
   ASSERT_EQ(env_->Catalog().CopyProduct(window, CopyTestEnvironment::Message(p)), kCopyStartedText);
   ASSERT_TRUE(PumpUntil([&] { return Logged(UM_COPY_DONE).size() == 1; }, 30000));
+  ExpectReport({ShareKind::kCopy, 0, 1, p.itemId});
 
   EXPECT_EQ(ReadClipboard(kReadQQFormat), env_->SampleClipboardBlock());
   std::string shown = ReadClipboard(std::string(kReadQQFormat) + " | iconv -f GBK -t UTF-8");
@@ -91,6 +104,7 @@ TEST_F(CopyActionDesktopTest, OffersEveryTargetAndEachReadsBack) {
   ASSERT_NO_FATAL_FAILURE(Share([&](Nimbo::HWND window) {
     return env_->Catalog().CopyProduct(window, CopyTestEnvironment::Message(p));
   }));
+  ExpectReport({ShareKind::kCopy, 0, 1, p.itemId});
 
   const std::string targets = ReadTarget("TARGETS");
   for (const char* target : {"QQ_RichEdit_Format", "UTF8_STRING", "text/plain;charset=utf-8",
@@ -130,6 +144,7 @@ TEST_F(CopyActionDesktopTest, APostersPictureScansToTheCouponLink) {
   ASSERT_NO_FATAL_FAILURE(Share([&](Nimbo::HWND window) {
     return env_->Catalog().MakeSharePoster(window, CopyTestEnvironment::Message(p));
   }));
+  ExpectReport({ShareKind::kPoster, 0, 1, p.itemId});
   const std::string scanned =
       ReadClipboard("xclip -selection clipboard -t image/png -o | zbarimg -q --raw -");
   EXPECT_EQ(scanned, env_->Catalog().BuildCouponLink(p) + "\n");

@@ -362,5 +362,22 @@ TEST_F(CopyActionTest, SeveralProductsBecomeOneAdvertisementInTheirOrder) {
   EXPECT_FALSE(backend_->ClipboardData(L"image/png")) << "several pictures make no one picture";
 }
 
+TEST_F(CopyActionTest, AReportWhoseWindowWentFirstIsReleased) {
+  // The report waits in the queue when its window goes; the queue frees its text (the
+  // sanitizer's leak check sees it otherwise).
+  copiesDone_ = 0;
+  env_->Catalog().CopyProduct(window_, CopyTestEnvironment::Message(env_->SampleProduct()));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  Nimbo::MSG message;
+  while (!Nimbo::PeekMessageW(&message, nullptr, UM_COPY_DONE, UM_COPY_DONE, Nimbo::PM_NOREMOVE)) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no report";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  Nimbo::DestroyWindow(window_);
+  while (Nimbo::PeekMessageW(&message, nullptr, 0, 0, Nimbo::PM_REMOVE))
+    Nimbo::DispatchMessageW(&message);
+  EXPECT_EQ(copiesDone_, 0);
+}
+
 }  // namespace
 }  // namespace lumo
