@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     Nimbo::MessageBoxW(nullptr, L"无法创建主窗口。", L"Lumo", Nimbo::MB_ICONHAND);
     return 1;
   }
-  window->CenterWindow();
+  if (!window->RestorePlacement()) window->CenterWindow();
   window->ShowModal();
   Nimbo::CPaintManagerUI::RunMessageLoop();
   // Closing ends the loops while the window still exists; it goes now, and the window

@@ -7,6 +7,7 @@
 #include "app/page_scripts.h"
 #include "app/share_report.h"
 #include "app/shortcuts.h"
+#include "app/window_state.h"
 #include "ui/base/text_encoding.h"
 #include "ui/core/resource_settings.h"
 #include "ui/platform/module_file.h"
@@ -193,9 +194,38 @@ void CMainWnd::RunScript(const std::wstring& script) {
   if (browser_ != nullptr) browser_->RunScript(script.c_str());
 }
 
+bool CMainWnd::RestorePlacement() {
+  const std::optional<WindowPlacement> placement = LoadWindowPlacement(WindowStateFile());
+  if (!placement || !IsOnSomeMonitor(placement->bounds)) return false;
+  const Nimbo::RECT& b = placement->bounds;
+  normalBounds_ = b;
+  Nimbo::MoveWindow(window_, b.left, b.top, b.right - b.left, b.bottom - b.top, 1);
+  // Posted: a window maximised before it is first shown would be shown at its normal size.
+  if (placement->maximised)
+    Nimbo::PostMessageW(window_, Nimbo::WM_SYSCOMMAND, Nimbo::SC_MAXIMIZE, 0);
+  return true;
+}
+
+void CMainWnd::SavePlacement() {
+  WindowPlacement placement;
+  placement.maximised = Nimbo::IsZoomed(window_) != 0;
+  if (placement.maximised) {
+    placement.bounds = normalBounds_;
+  } else {
+    Nimbo::GetWindowRect(window_, &placement.bounds);
+  }
+  // Minimised, or maximised without ever having been seen at a normal size: nothing
+  // worth keeping.
+  if (Nimbo::IsIconic(window_) || placement.bounds.right <= placement.bounds.left) return;
+  SaveWindowPlacement(WindowStateFile(), placement);
+}
+
 Nimbo::LRESULT CMainWnd::HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam,
                                           Nimbo::LPARAM lParam, bool& handled) {
+  if (wParam == Nimbo::SC_MAXIMIZE && !Nimbo::IsZoomed(window_))
+    Nimbo::GetWindowRect(window_, &normalBounds_);
   if (wParam == Nimbo::SC_CLOSE) {
+    SavePlacement();
     Nimbo::PostQuitMessage(0);
     handled = true;
     return 0;

@@ -64,6 +64,9 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   void Search();
   // F5: the page asks for the list it shows again.
   void ReloadList();
+  // Puts the window where the last run left it (window_state.h), maximised again if it
+  // was; false when nothing usable was kept (no file, or a place on no monitor now).
+  bool RestorePlacement();
   // The page's browser once the skin is loaded; null without one.
   Nimbo::CWebBrowserUI* Browser() const { return browser_; }
 
@@ -79,6 +82,7 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   void RunScript(const std::wstring& script);
   Nimbo::CWebBrowserUI* BrowserNamed(const Nimbo::UIChar* name);
   void ShowSupportContact();
+  void SavePlacement();
 
   std::string appKey_;
   std::wstring pagePolicy_;
@@ -87,6 +91,8 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::CWebBrowserUI* browser_ = nullptr;
   void LoadStatisticsPageOnce();
   Nimbo::CWebBrowserUI* statsBrowser_ = nullptr;
+  // The bounds the window had before it was maximised, kept for the next run.
+  Nimbo::RECT normalBounds_{};
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
   CStatsEventHandler statsHandler_;
 };

@@ -69,13 +69,6 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// $XDG_<kind>_HOME, else ~/<fallback>.
-std::string XdgFolder(const char* variable, const char* fallback) {
-  std::string folder = Env(variable);
-  if (!folder.empty()) return folder;
-  return Env("HOME") + "/" + fallback;
-}
-
 std::string_view Trim(std::string_view text) {
   const char* spaces = " \t\r";
   size_t first = text.find_first_not_of(spaces);
@@ -100,6 +93,12 @@ int ReadWholeFile(const std::string& path, size_t maxBytes, std::string* content
 }
 
 }  // namespace
+
+std::string XdgFolder(const char* variable, const char* fallback) {
+  std::string folder = Env(variable);
+  if (!folder.empty()) return folder;
+  return Env("HOME") + "/" + fallback;
+}
 
 Settings Settings::Defaults() {
   Settings s;

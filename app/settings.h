@@ -37,6 +37,9 @@ struct Settings {
   static Settings Defaults();
 };
 
+// $<variable> (an XDG base folder such as XDG_STATE_HOME), else ~/<fallback>.
+std::string XdgFolder(const char* variable, const char* fallback);
+
 // The settings file in force: $LUMO_CONFIG, else $XDG_CONFIG_HOME/lumo/lumo.conf, else
 // ~/.config/lumo/lumo.conf.
 std::string SettingsFilePath();

@@ -113,6 +113,7 @@ std::string LumoSession::Start() {
       std::vector<std::string>{LUMO_EXECUTABLE_PATH},
       std::vector<std::string>{"HOME=" + Path("home"), "XDG_CONFIG_HOME=" + Path("config"),
                                "XDG_DATA_HOME=" + Path("data"), "XDG_CACHE_HOME=" + Path("cache"),
+                               "XDG_STATE_HOME=" + Path("state"),
                                "LUMO_CONFIG=" + Path("lumo.conf")},
       Path("lumo.log"));
   if (!program_->IsStarted()) return std::string("cannot start ") + LUMO_EXECUTABLE_PATH;

@@ -41,7 +41,8 @@ class LumoSession {
   LumoSession& operator=(const LumoSession&) = delete;
 
   // Starts the compositor and Lumo and waits for its window; an error text when that
-  // fails, empty otherwise.
+  // fails, empty otherwise. Once Lumo has ended, Start runs it again in the same home
+  // (its settings, cache and kept window state).
   std::string Start();
 
   const testing::DemoServer& Server() const { return *server_; }

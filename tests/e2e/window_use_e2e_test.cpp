@@ -1,9 +1,11 @@
 // The real lumo using its window: the product grid takes as many columns as the window's
-// width allows (four at 1010 pixels, six at 1600), counted on the screen.
+// width allows (four at 1010 pixels, six at 1600), counted on the screen; the window's
+// place and maximised state are kept between runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/child_process.h"
@@ -62,6 +64,44 @@ TEST_F(WindowUseTest, TheGridTakesColumnsAsTheWindowWidens) {
       << "the window did not take 1600 pixels";
   EXPECT_TRUE(WaitUntil([&] { return CardColumns(lumo, "grid-1600") == 6; }, 20000))
       << "at 1600 pixels: " << CardColumns(lumo, "grid-1600") << " columns";
+}
+
+// The window comes back where it was left: moved and sized, then maximised, each kept
+// over a restart (in the run's XDG state folder).
+TEST_F(WindowUseTest, ThePlaceIsKeptBetweenRuns) {
+  LumoSession lumo;
+  ASSERT_TRUE(lumo.Start().empty());
+  RunCommand({"xdotool", "windowsize", lumo.WindowId(), "1200", "800"});
+  RunCommand({"xdotool", "windowmove", lumo.WindowId(), "100", "80"});
+  auto placedAt = [&](int x, int y, int width, int height) {
+    return WaitUntil(
+        [&] {
+          const WindowGeometry g = lumo.Geometry();
+          return g.x == x && g.y == y && g.width == width && g.height == height;
+        },
+        10000);
+  };
+  ASSERT_TRUE(placedAt(100, 80, 1200, 800)) << "the window was not moved and sized";
+  lumo.PressKey("ctrl+q");
+  ASSERT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
+
+  ASSERT_TRUE(lumo.Start().empty());
+  EXPECT_TRUE(placedAt(100, 80, 1200, 800))
+      << "restarted at " << lumo.Geometry().x << "," << lumo.Geometry().y << " "
+      << lumo.Geometry().width << "x" << lumo.Geometry().height;
+
+  lumo.DoubleClickAt(300, 12);  // the caption: maximise
+  ASSERT_TRUE(WaitUntil([&] { return lumo.Geometry().width > 1200; }, 10000));
+  const WindowGeometry maximised = lumo.Geometry();
+  lumo.PressKey("ctrl+q");
+  ASSERT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
+
+  ASSERT_TRUE(lumo.Start().empty());
+  EXPECT_TRUE(placedAt(maximised.x, maximised.y, maximised.width, maximised.height))
+      << "not maximised again after the restart";
+  lumo.DoubleClickAt(300, 12);  // restore: to the bounds from before maximising
+  EXPECT_TRUE(placedAt(100, 80, 1200, 800));
+  lumo.Shoot("restored-after-restart");
 }
 
 }  // namespace
