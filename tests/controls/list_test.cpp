@@ -389,6 +389,28 @@ TEST_F(ListWindow, FixedScrollbarKeepsTheHeaderOverTheRows) {
   EXPECT_EQ(Row(0)->GetPos().right, 300 - bar->GetWidth());
 }
 
+TEST_F(ListWindow, ColumnsWiderThanTheListScrollSidewaysWithTheHeader) {
+  Load(L"hscrollbar=\"true\" bkcolor=\"#FFFFFFFF\" itemlinecolor=\"#FFD0D8E0\" "
+       L"itemshowcolumnline=\"true\"");
+  list_->GetHeader()->SetBkColor(0xFFE4E9F0);
+  auto* first = static_cast<CListHeaderItemUI*>(manager_->ControlByName(L"h0"));
+  first->SetFixedWidth(250);  // 250 + 80 columns in a 300-pixel list
+  PaintNow();
+  const CScrollBarUI* bar = list_->GetList()->HorizontalBar();
+  ASSERT_TRUE(bar != nullptr && bar->IsVisible());
+  EXPECT_EQ(Row(0)->GetWidth(), 330);
+  EXPECT_EQ(list_->GetHeader()->GetWidth(), 330);
+  list_->GetList()->SetScrollPos(CUISize(20, 0));
+  PaintNow();
+  EXPECT_EQ(list_->GetList()->GetScrollPos().cx, 20);
+  EXPECT_EQ(Row(0)->GetPos().left, -20);
+  EXPECT_EQ(list_->GetHeader()->GetPos().left, -20);
+  EXPECT_EQ(list_->GetListInfo()->columnRects[1].left, 230);
+  EXPECT_EQ(manager_->ControlByName(L"h1")->GetPos().left, 230);
+  ASSERT_NE(manager_->OffscreenCanvas(), nullptr);
+  EXPECT_TRUE(MatchesGolden(*manager_->OffscreenCanvas(), "list_scrolled_sideways"));
+}
+
 TEST_F(ListWindow, ItemsAddedAndRemovedKeepTheSelection) {
   Load(L"multiselect=\"true\"");
   ClickRow(2);

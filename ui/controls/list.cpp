@@ -181,6 +181,9 @@ void CListHeaderUI::SetPos(const RECT& rect, bool invalidate) {
     }
   }
   CHorizontalLayoutUI::SetPos(rect, invalidate);
+  auto* list =
+      parent_ != nullptr ? static_cast<CListUI*>(parent_->QueryInterfaceByName(L"List")) : nullptr;
+  if (list != nullptr && !list->layingOut_) list->RequestLayout();
 }
 
 void CListHeaderUI::SetAttribute(const UIChar* name, const UIChar* value) {
@@ -363,6 +366,16 @@ void CListBodyUI::HandleEvent(UIEvent& event) {
   CVerticalLayoutUI::HandleEvent(event);
 }
 
+void CListBodyUI::SetScrollPos(SIZE pos, bool notify) {
+  const int before = GetScrollPos().cx;
+  CVerticalLayoutUI::SetScrollPos(pos, notify);
+  if (GetScrollPos().cx != before && owner_ != nullptr) owner_->SetPos(owner_->GetPos(), true);
+}
+
+void CListBodyUI::UpdateScrollBars(RECT rect, int cxRequired, int cyRequired) {
+  CVerticalLayoutUI::UpdateScrollBars(rect, std::max(cxRequired, columnsWidth_), cyRequired);
+}
+
 CUIRect CListBodyUI::VisibleArea() const {
   return ChildArea();
 }
@@ -469,14 +482,30 @@ IListItemUI* CListUI::ListItemAt(int index) const {
 void CListUI::SetPos(const RECT& rect, bool invalidate) {
   // An empty header would ask for no height and so share the body's space.
   header_->SetVisible(!headerHidden_ && header_->Count() > 0);
-  CVerticalLayoutUI::SetPos(rect, invalidate);
-  CScrollBarUI* bar = body_->VerticalBar();
-  if (fixedScrollbar_ && header_->IsVisible() && bar != nullptr && bar->IsVisible()) {
-    // The header stops where the rows do, so that columns stay over their cells.
-    CUIRect headerRect = header_->GetPos();
-    headerRect.right -= bar->GetWidth();
-    header_->SetPos(headerRect, invalidate);
+  // Columns wider than the list make the rows as wide, to be scrolled sideways; a scaled
+  // header fits the list instead.
+  int columnsWidth = 0;
+  if (header_->IsVisible() && !header_->IsScaleHeader()) {
+    for (int i = 0; i < header_->Count(); ++i) {
+      CControlUI* column = header_->ChildAt(i);
+      if (column->IsVisible() && !column->IsFloat()) columnsWidth += column->FixedWidth();
+    }
   }
+  body_->SetColumnsWidth(columnsWidth);
+  layingOut_ = true;
+  CVerticalLayoutUI::SetPos(rect, invalidate);
+  if (header_->IsVisible()) {
+    const CUIRect laid = header_->GetPos();
+    const int scrollX = body_->GetScrollPos().cx;
+    CUIRect headerRect(laid.left - scrollX, laid.top, laid.left - scrollX, laid.bottom);
+    headerRect.right += std::max(laid.Width(), columnsWidth);
+    CScrollBarUI* bar = body_->VerticalBar();
+    // With a fixed bar the header stops where the rows do, so columns stay over cells.
+    if (fixedScrollbar_ && bar != nullptr && bar->IsVisible() && columnsWidth <= laid.Width())
+      headerRect.right -= bar->GetWidth();
+    if (!(headerRect == laid)) header_->SetPos(headerRect, invalidate);
+  }
+  layingOut_ = false;
   info_.columns = header_->IsVisible() ? std::min(header_->Count(), kListMaxColumns) : 0;
   for (int i = 0; i < info_.columns; ++i)
     info_.columnRects[i] = header_->ChildAt(i)->GetPos();

@@ -129,6 +129,8 @@ class CListHeaderUI : public CHorizontalLayoutUI {
   // The font height + 6 when no height is set.
   CUISize DesiredSize(SIZE available) override;
   // With "scaleheader", columns that have a "scale" take that share of the width first.
+  // Laid out on its own (a column's width changed), it has its list laid out again, so
+  // that rows and column extents follow.
   void SetPos(const RECT& rect, bool invalidate = true) override;
   void SetAttribute(const UIChar* name, const UIChar* value) override;
 
@@ -192,6 +194,13 @@ class CListBodyUI : public CVerticalLayoutUI {
   const UIChar* ClassName() const override;
   // Keys and the wheel reach the list first, so that it can move the selection.
   void HandleEvent(UIEvent& event) override;
+  // A horizontal change lays the list out again, so that the header follows the rows.
+  void SetScrollPos(SIZE pos, bool notify = true) override;
+  // The rows are at least as wide as the header's columns.
+  void UpdateScrollBars(RECT rect, int cxRequired, int cyRequired) override;
+
+  // The width of the header's columns together (0 when they need no room of their own).
+  void SetColumnsWidth(int width) { columnsWidth_ = width; }
 
   // Scrolls the body as a container would, without the list's selection handling.
   void ScrollByEvent(UIEvent& event) { CVerticalLayoutUI::HandleEvent(event); }
@@ -200,6 +209,7 @@ class CListBodyUI : public CVerticalLayoutUI {
 
  private:
   CControlUI* owner_;
+  int columnsWidth_ = 0;
 };
 
 class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
@@ -225,8 +235,9 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   // "List" and "IListOwner" (the owner part); the body's child list for "IContainer".
   void* QueryInterfaceByName(const UIChar* name) override;
   UINT ControlFlags() const override;
-  // Lays out header (shown while it has columns, unless "header" hides it) and body, then
-  // reads the column extents from the header.
+  // Lays out header (shown while it has columns, unless "header" hides it) and body, the
+  // header as wide as its columns and moved with the rows' horizontal scroll, then reads
+  // the column extents from the header.
   void SetPos(const RECT& rect, bool invalidate = true) override;
   // A single-selection list keeps only the current of the items its markup selected.
   void InitSelf() override;
@@ -285,6 +296,9 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   bool fixedScrollbar_ = false;
   bool rightSelects_ = false;
   bool headerHidden_ = false;
+  bool layingOut_ = false;
+
+  friend class CListHeaderUI;
 };
 
 }  // namespace Nimbo
