@@ -390,8 +390,9 @@ TEST_F(ListWindow, FixedScrollbarKeepsTheHeaderOverTheRows) {
 }
 
 TEST_F(ListWindow, ColumnsWiderThanTheListScrollSidewaysWithTheHeader) {
-  Load(L"hscrollbar=\"true\" bkcolor=\"#FFFFFFFF\" itemlinecolor=\"#FFD0D8E0\" "
-       L"itemshowcolumnline=\"true\"");
+  Load(
+      L"hscrollbar=\"true\" bkcolor=\"#FFFFFFFF\" itemlinecolor=\"#FFD0D8E0\" "
+      L"itemshowcolumnline=\"true\"");
   list_->GetHeader()->SetBkColor(0xFFE4E9F0);
   auto* first = static_cast<CListHeaderItemUI*>(manager_->ControlByName(L"h0"));
   first->SetFixedWidth(250);  // 250 + 80 columns in a 300-pixel list
