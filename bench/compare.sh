@@ -29,7 +29,7 @@ while (($#)); do
 done
 
 benchmarks=(markup_peer_bench container_layout_bench app_catalogue_bench render_frame_bench
-  window_paint_manager_bench)
+  window_paint_manager_bench main_window_frame_bench)
 if [[ -z $build ]]; then
   build=$root/build/release
   targets=("${benchmarks[@]}")
@@ -96,9 +96,15 @@ if os.path.exists(desktop):
         d["lumo"]["memory_mb"] / d["bare"]["memory_mb"], 1.3)
 
 frame = medians("render_frame_bench")
-lumo, floor = time_ns(frame["BM_MainWindowFrame"]), time_ns(frame["BM_FrameCopyFloor"])
-row("main-window frame, 1010×740", f"{lumo / 1e6:.2f} ms", f"frame copy {floor / 1e6:.3f} ms",
-    lumo / floor, 5)
+floor = time_ns(frame["BM_FrameCopyFloor"])
+real = medians("main_window_frame_bench")
+for name, figure in (("BM_MainWindowHoverFrame", "main window (real skin, 1010×740), hover frame"),
+                     ("BM_MainWindowWholeFrame", "main window (real skin, 1010×740), whole frame")):
+    lumo = time_ns(real[name])
+    row(figure, f"{lumo / 1e6:.3f} ms", f"frame copy {floor / 1e6:.3f} ms", lumo / floor, 5)
+lumo = time_ns(frame["BM_MainWindowFrame"])
+row("synthetic full frame: cards, text, tiles (render_frame_bench)", f"{lumo / 1e6:.2f} ms",
+    f"frame copy {floor / 1e6:.3f} ms", lumo / floor, 5)
 paint = medians("window_paint_manager_bench")
 lumo = time_ns(paint["BM_PaintDecoratedWindow"])
 # The program measures its own copy floor beside the paint and reports the ratio.

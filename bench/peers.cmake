@@ -9,3 +9,9 @@ lumo_add_benchmark(markup_peer_bench
 add_executable(bare_webkit_host bare_webkit_host.cpp)
 target_include_directories(bare_webkit_host PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bare_webkit_host PRIVATE PkgConfig::GTK3 PkgConfig::WEBKIT)
+# Frames of the real main window from the shipped skin: a hover and a whole window.
+lumo_add_benchmark(main_window_frame_bench
+  SOURCES main_window_frame_bench.cpp
+  LIBRARIES lumo_app)
+lumo_embed_resources(main_window_frame_bench RESOURCES IDR_ZIPRES ZIPRES "${LUMO_SKIN_ZIP}")
+add_dependencies(main_window_frame_bench lumo_skin_zip)
