@@ -243,7 +243,9 @@ std::optional<std::string> HttpGetText(const std::string& url, std::string* last
   long status = 0;
   if (curl) curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   LogTransfer("GET", url, status,
-              result != CURLE_OK ? curl_easy_strerror(result) : status >= 400 ? "error status" : "");
+              result != CURLE_OK ? curl_easy_strerror(result)
+              : status >= 400    ? "error status"
+                                 : "");
   // An error page is not the answer asked for: read as one, a failing catalogue would
   // look like an empty one and the page would offer no retry.
   if (result != CURLE_OK || status >= 400) return std::nullopt;
