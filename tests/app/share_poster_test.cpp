@@ -145,9 +145,7 @@ TEST_F(SharePosterTest, ALinkNoQrCodeHoldsMakesNoPoster) {
 
 TEST_F(SharePosterTest, TitlesAndTokensOfAnyScriptStayInTheirFrames) {
   const std::string texts[] = {
-      "😀🎉🔥 限时抢购 👍👍👍 爆款推荐 🛒🛒🛒 😀🎉🔥 限时抢购 👍👍👍 "
-      "爆款推荐 "
-      "🛒🛒🛒",
+      std::string("😀🎉🔥 限时抢购 👍👍👍") + " 爆款推荐 🛒🛒🛒 😀🎉🔥 限时抢购",
       std::string(300, 'W'),
       "Supercalifragilisticexpialidocious" + std::string(80, 'M') + " end",
       "حقيبة ظهر جلدية للرجال بتصميم عصري وعملي مناسبة للسفر والعمل اليومي والجامعة",
