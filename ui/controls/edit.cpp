@@ -18,13 +18,6 @@ namespace {
 
 constexpr DWORD kSystemColors = 0xFFFFFFFF;
 
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
-  return text;
-}
-
 }  // namespace
 
 // ---- CEditWnd ---------------------------------------------------------------------------
@@ -143,7 +136,7 @@ LRESULT CEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case OCM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE) {
         if (!initialised_ || owner_ == nullptr) return 0;
-        owner_->text_ = WindowText(window_).c_str();
+        owner_->text_ = Text().c_str();
         if (owner_->manager_ != nullptr) {
           owner_->manager_->SendNotification(owner_, L"textchanged");
           if (owner_->manager_->IsLayered()) owner_->Invalidate();

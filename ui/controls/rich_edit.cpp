@@ -21,13 +21,6 @@ namespace {
 
 constexpr UIChar kPasswordChar = L'*';
 
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), length + 1))));
-  return text;
-}
-
 UINT AlignOf(const UIChar* value) {
   if (std::wcsstr(value, L"center") != nullptr) return DT_CENTER;
   if (std::wcsstr(value, L"right") != nullptr) return DT_RIGHT;
@@ -106,7 +99,7 @@ LRESULT CRichEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case OCM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE) {
         if (!initialised_ || owner_ == nullptr) return 0;
-        owner_->text_ = WindowText(window_).c_str();
+        owner_->text_ = Text().c_str();
         if (owner_->manager_ != nullptr) owner_->manager_->SendNotification(owner_, L"textchanged");
         return 0;
       }

@@ -1,5 +1,7 @@
 #include "ui/engine/window_wnd.h"
 
+#include <algorithm>
+
 #include "ui/core/resource_settings.h"
 #include "ui/engine/paint_manager.h"
 
@@ -155,6 +157,14 @@ void CWindowWnd::ResizeClient(int width, int height) {
   // Windows have no native frame here: the window is as large as its client area.
   SetWindowPos(window_, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring CWindowWnd::Text() const {
+  if (window_ == nullptr) return std::wstring();
+  const int length = GetWindowTextLengthW(window_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window_, text.data(), length + 1))));
+  return text;
 }
 
 LRESULT CWindowWnd::SendMsg(UINT message, WPARAM wParam, LPARAM lParam) {

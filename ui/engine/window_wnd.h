@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/base/win_types.h"
 #include "ui/core/ui_string.h"
@@ -56,6 +57,8 @@ class CWindowWnd {
   void Close(UINT result = 1);
   // Resizes the window so its client area is width × height; -1 keeps that side.
   void ResizeClient(int width, int height);
+  // The window's text (WM_GETTEXT); empty without a window.
+  std::wstring Text() const;
 
   LRESULT SendMsg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   LRESULT PostMsg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
