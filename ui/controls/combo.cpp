@@ -5,6 +5,7 @@
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
 #include "ui/controls/button.h"
+#include "ui/controls/glyphs.h"
 #include "ui/controls/popup_placement.h"
 #include "ui/core/attribute_values.h"
 #include "ui/platform/window_api.h"
@@ -453,16 +454,10 @@ void CComboUI::PaintStateImages(Canvas& dc) {
 }
 
 void CComboUI::PaintDefaultArrow(Canvas& dc, const RECT& area) {
-  // A small downward triangle, row by row so that its edges stay crisp.
   const int height = area.bottom - area.top;
-  const int half = std::max(3, height / 6);
-  const int cx = area.right - height / 2;
-  const int top = (area.top + area.bottom - half) / 2;
-  const DWORD color = IsEnabled() ? 0xFF505A64 : 0xFFB0B6BC;
-  for (int row = 0; row < half; ++row) {
-    const int reach = half - row;
-    CRenderer::FillColor(dc, RECT{cx - reach, top + row, cx + reach, top + row + 1}, color);
-  }
+  PaintArrowGlyph(dc, RECT{area.right - height, area.top, area.right, area.bottom},
+                  ArrowDirection::Down, std::max(3, height / 6),
+                  IsEnabled() ? 0xFF505A64 : 0xFFB0B6BC);
 }
 
 CUIRect CComboUI::TextRect() const {

@@ -4,6 +4,7 @@
 
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
+#include "ui/controls/glyphs.h"
 #include "ui/controls/label.h"
 #include "ui/core/attribute_values.h"
 #include "ui/engine/paint_manager.h"
@@ -177,11 +178,8 @@ void CMenuElementUI::PaintCheckMark(Canvas& dc, const RECT& column, DWORD color)
 }
 
 void CMenuElementUI::PaintSubmenuArrow(Canvas& dc, DWORD color) {
-  const int cx = pos_.right - Scale(kArrowColumn) / 2;
-  const int cy = (pos_.top + pos_.bottom) / 2;
-  const int s = Scale(3);
-  CRenderer::DrawLineSegment(dc, RECT{cx - s / 2, cy - s, cx + s / 2 + 1, cy + 1}, 1, color, 0);
-  CRenderer::DrawLineSegment(dc, RECT{cx - s / 2, cy + s, cx + s / 2 + 1, cy - 1}, 1, color, 0);
+  PaintArrowGlyph(dc, RECT{pos_.right - Scale(kArrowColumn), pos_.top, pos_.right, pos_.bottom},
+                  ArrowDirection::Right, Scale(4), color);
 }
 
 void CMenuElementUI::PaintTextLayer(Canvas& dc) {

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ui/base/win_constants.h"
+#include "ui/controls/glyphs.h"
 #include "ui/core/attribute_values.h"
 #include "ui/engine/paint_manager.h"
 
@@ -12,7 +13,7 @@ namespace Nimbo {
 namespace {
 
 constexpr int kIndentStep = 16;
-constexpr const UIChar* kFolderLook = L"width=\"16\" textcolor=\"#FF505A64\"";
+constexpr const UIChar* kFolderLook = L"width=\"16\"";
 constexpr const UIChar* kCheckBoxLook =
     L"width=\"13\" height=\"13\" padding=\"1,0,5,0\" bkcolor=\"#FFFFFFFF\" "
     L"bordercolor=\"#FF7A8590\" bordersize=\"1\" selectedbkcolor=\"#FF3875D7\"";
@@ -121,8 +122,8 @@ void CTreeNodeUI::Refresh() {
   indent_->SetFixedWidth(depth * kIndentStep);
   indent_->SetVisible(depth > 0);
   const bool hasChildren = !childNodes_.empty();
-  if (!folderHasImages_) folder_->SetText(!hasChildren ? L"" : core_.expanded ? L"-" : L"+");
   folder_->SetMouseEnabled(hasChildren);
+  Invalidate();
 }
 
 bool CTreeNodeUI::Expand(bool expand) {
@@ -148,6 +149,15 @@ void CTreeNodeUI::SetChecked(bool checked) {
   if (checkBox_->IsSelected() != checked) checkBox_->Select(checked);
   for (CTreeNodeUI* child : childNodes_)
     child->SetChecked(checked);
+}
+
+void CTreeNodeUI::PaintTextLayer(Canvas& dc) {
+  CListContainerElementUI::PaintTextLayer(dc);
+  // Without folder pictures the expander is drawn under the folder option.
+  if (folderHasImages_ || childNodes_.empty() || !folder_->IsVisible()) return;
+  PaintArrowGlyph(dc, folder_->GetPos(),
+                  core_.expanded ? ArrowDirection::Down : ArrowDirection::Right, Scale(4),
+                  0xFF505A64);
 }
 
 bool CTreeNodeUI::Select(bool selected) {

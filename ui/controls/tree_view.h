@@ -44,6 +44,8 @@ class CTreeNodeUI : public CListContainerElementUI, public ITreeNodeUI {
   CUIString GetText() const override;
   void HandleEvent(UIEvent& event) override;
   void SetAttribute(const UIChar* name, const UIChar* value) override;
+  // The expander under the folder option when it has no pictures.
+  void PaintTextLayer(Canvas& dc) override;
 
   // ---- Tree node -----------------------------------------------------------------------
 
@@ -71,7 +73,7 @@ class CTreeNodeUI : public CListContainerElementUI, public ITreeNodeUI {
   friend class CTreeViewUI;
   void AttachToView(CTreeViewUI* view);
   void DetachChild(CTreeNodeUI* child);
-  // The indent width and the folder's sign follow depth and state.
+  // The indent width and the folder's expander follow depth and state.
   void Refresh();
   void ApplyItemTextColor();
 
