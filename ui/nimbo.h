@@ -27,6 +27,7 @@
 #include "ui/controls/container.h"
 #include "ui/controls/date_time.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/glyphs.h"
 #include "ui/controls/fade_button.h"
 #include "ui/controls/gif_anim.h"
 #include "ui/controls/group_box.h"
