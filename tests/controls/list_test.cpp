@@ -291,6 +291,30 @@ TEST_F(ListWindow, DoubleClickAndEnterActivateClickNotifies) {
   EXPECT_EQ(recorder_.OfType(L"itemactivate"), (std::vector<Notice>{{L"itemactivate", L"r6", 6}}));
 }
 
+TEST_F(ListWindow, LinksInRowsSendTheirIndexAcrossTheRow) {
+  Load(L"itemshowhtml=\"true\"");
+  auto* row = static_cast<CListTextElementUI*>(Row(1));
+  row->SetText(L"<a>first</a>|<a>second</a>");
+  PaintNow();
+  EXPECT_EQ(row->ControlFlags(), kControlFlagSetCursor);
+  recorder_.notices.clear();
+  // The second column starts at x 100; its link at the text padding.
+  backend_->Click(At(112, RowY(1)));
+  Dispatch();
+  EXPECT_EQ(recorder_.OfType(L"link"), (std::vector<Notice>{{L"link", L"r1", 1}}));
+  backend_->AdvanceClock(1000);
+  backend_->Click(At(12, RowY(1)));
+  Dispatch();
+  EXPECT_EQ(recorder_.OfType(L"link").back(), (Notice{L"link", L"r1", 0}));
+}
+
+TEST_F(ListWindow, ContextMenuOnARowSendsMenuWithItsIndex) {
+  Load(L"menu=\"true\"");
+  backend_->Click(At(40, RowY(4)), HeadlessBackend::Button::Right);
+  Dispatch();
+  EXPECT_EQ(recorder_.OfType(L"menu"), (std::vector<Notice>{{L"menu", L"list", 4}}));
+}
+
 TEST_F(ListWindow, WheelScrollsOrWithScrollSelectMovesTheSelection) {
   Load(L"");
   ClickRow(0);
