@@ -257,6 +257,19 @@ TEST_F(ComboWindow, RemovingTheComboWhileOpenClosesThePopup) {
   EXPECT_FALSE(IsWindow(popup));
 }
 
+TEST_F(ComboWindow, ItemsCannotChangeWhileThePopupHoldsThem) {
+  Load();
+  OpenByClick();
+  auto* extra = new CListLabelElementUI;
+  EXPECT_FALSE(combo_->Add(extra));
+  EXPECT_FALSE(combo_->RemoveAt(0));
+  EXPECT_EQ(combo_->GetCount(), 5);
+  delete extra;
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(combo_->RemoveAt(0));
+  EXPECT_EQ(combo_->GetCount(), 4);
+}
+
 TEST_F(ComboWindow, GoldenOpenCombo) {
   Load(
       L"itemhotbkcolor=\"#FFDDEEFF\" itemselectedbkcolor=\"#FF3875D7\" "

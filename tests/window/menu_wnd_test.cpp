@@ -232,6 +232,18 @@ TEST_F(MenuWindow, ClickOutsideOrLosingActivationClosesEveryLevel) {
   }
 }
 
+TEST_F(MenuWindow, MenusGoWithTheirOwnerWindow) {
+  OpenAt(POINT{50, 50});
+  backend_->MouseMove(POINT{80, 90});
+  Dispatch();
+  ASSERT_NE(menu_->Submenu(), nullptr);
+  HWND subHandle = menu_->Submenu()->Handle();
+  DestroyWindow(window_);
+  Dispatch();
+  EXPECT_FALSE(Open());
+  EXPECT_FALSE(IsWindow(subHandle));
+}
+
 TEST_F(MenuWindow, MarkupWithoutAMenuOpensNothing) {
   EXPECT_EQ(CMenuWnd::Open(L"<Window><Label text=\"x\"/></Window>", POINT{10, 10}, *manager_),
             nullptr);

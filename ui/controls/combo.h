@@ -51,7 +51,7 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   // Closes an open popup first, so that it gives the items back.
   ~CComboUI() override;
 
-  // ---- IContainerUI: the items ---------------------------------------------------------
+  // ---- IContainerUI: the items (refused while the popup holds them) ---------------------
 
   bool Add(CControlUI* control) override;
   bool InsertChild(CControlUI* control, int index) override;
