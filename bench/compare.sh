@@ -4,7 +4,8 @@
 #   bench/compare.sh --quick         fewer repetitions and rounds
 #   bench/compare.sh --build DIR     measures the programs already built in DIR (no build)
 #   bench/compare.sh --check FILE    also fails when a ratio is 2x worse than in FILE (a
-#                                    table this script printed, as bench/compare-table.md)
+#                                    table this script printed, as bench/compare-table.md),
+#                                    unless it is still twice as good as its goal
 #   bench/compare.sh --no-desktop    leaves out start-up and memory (no Xvfb, no WebKit)
 # Each pair takes turns: the benchmarks interleave their repetitions at random, the two
 # programs start alternately, so load from elsewhere on the machine falls on both alike.
@@ -43,7 +44,7 @@ fi
 
 repetitions=$((quick ? 3 : 9))
 min_time=0.2
-((quick)) && min_time=0.02
+((quick)) && min_time=0.1
 rounds=$((quick ? 1 : 5))
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -83,7 +84,7 @@ rows = []  # (figure, lumo, peer, ratio, goal text, goal value, higher is better
 def row(figure, lumo, peer, ratio, goal, higher=False):
     text = f"≥ {goal}×" if higher else f"≤ {goal}×"
     met = ratio >= goal if higher else ratio <= goal
-    rows.append((figure, lumo, peer, ratio, text, met, higher))
+    rows.append((figure, lumo, peer, ratio, text, met, higher, goal))
 
 desktop = os.path.join(folder, "desktop.json")
 if os.path.exists(desktop):
@@ -135,7 +136,7 @@ row("catalogue answer → page script, 100 products", f"{lumo / 1e6:.2f} ms",
 print(f"Machine: {cpu}, {cores} cores\n")
 print("| figure | Lumo | peer | ratio | goal | met |")
 print("|---|---|---|---|---|---|")
-for figure, ours, theirs, ratio, goal, met, _ in rows:
+for figure, ours, theirs, ratio, goal, met, _, _ in rows:
     print(f"| {figure} | {ours} | {theirs} | {ratio:.2f}× | {goal} | {'yes' if met else 'no'} |")
 
 if check:
@@ -149,8 +150,11 @@ if check:
                 except ValueError:
                     pass
     failed = False
-    for figure, _, _, ratio, _, _, higher in rows:
+    for figure, _, _, ratio, _, _, higher, goal in rows:
         if figure not in committed:
+            continue
+        # Tiny figures double from noise alone: one still twice as good as its goal passes.
+        if (ratio >= 2 * goal) if higher else (ratio <= goal / 2):
             continue
         before = committed[figure]
         worse = before / ratio if higher else ratio / before

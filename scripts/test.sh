@@ -5,6 +5,8 @@
 #   build     the program, tests and benchmarks (RelWithDebInfo, warnings are errors)
 #   layers    which layer includes what (check-layers.sh)
 #   tests     every group (unit, platform, render, e2e), desktop tests under Xvfb + openbox
+#   peers     bench/compare.sh in its quick mode on this build: fails only when a ratio to
+#             a peer is twice as bad as in the committed table (CI machines are noisy)
 #   address   every group again, and every fuzz target over its corpus (fuzz/corpus/), under
 #             AddressSanitizer + UndefinedBehaviorSanitizer with the leak checker; leaks
 #             inside fontconfig, pango, GTK and GLib are suppressed (lsan-suppressions.txt),
@@ -63,6 +65,9 @@ fi
 echo "== tests"
 (cd build/ci && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 300)
+
+echo "== peers (bench/compare.sh --quick against bench/compare-table.md)"
+bash bench/compare.sh --quick --build build/ci --check bench/compare-table.md
 
 ((sanitizers)) || exit 0
 
