@@ -77,7 +77,6 @@ void CMainWnd::AfterSkinLoaded() {
   browser_->Navigate2(PageAddress().c_str());
 }
 
-// The skin cannot know the support contact: its button gets text and tooltip here.
 // The statistics page waits for the page's first answer: started with the page, its web
 // process would compete with the page's for the processor while the first products load.
 void CMainWnd::LoadStatisticsPageOnce() {
@@ -86,6 +85,7 @@ void CMainWnd::LoadStatisticsPageOnce() {
   if (!statsUrl_.empty()) statsBrowser_->Navigate2(statsUrl_.c_str());
 }
 
+// The skin cannot know the support contact: its button gets text and tooltip here.
 void CMainWnd::ShowSupportContact() {
   Nimbo::CControlUI* button = manager_.ControlByName(L"qq_btn");
   if (button == nullptr) return;
@@ -243,12 +243,15 @@ Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM w
       break;
     case UM_PAGE_READY:
       RunScript(OnPageReady(wParam, lParam));
+      LoadStatisticsPageOnce();
       break;
     case UM_PAGE_ITEMS:
       RunScript(OnPageItems(lParam));
+      LoadStatisticsPageOnce();
       break;
     case UM_PAGE_ERROR:
       RunScript(OnPageError(wParam));
+      LoadStatisticsPageOnce();
       break;
     case UM_COPY_DONE: {
       const std::wstring script = OnShareDone(wParam, lParam);
@@ -262,6 +265,3 @@ Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM w
 }
 
 }  // namespace lumo
-      LoadStatisticsPageOnce();
-      LoadStatisticsPageOnce();
-      LoadStatisticsPageOnce();
