@@ -197,6 +197,18 @@ TEST_F(TreeWindow, RemovingANodeRemovesItsSubtree) {
   EXPECT_EQ(added->Depth(), 1);
 }
 
+TEST_F(TreeWindow, PlainRowsAreRemovedLikeNodes) {
+  Load();
+  auto* plain = new CListLabelElementUI;
+  plain->SetText(L"plain");
+  ASSERT_TRUE(tree_->Add(plain));
+  EXPECT_EQ(tree_->GetCount(), 7);
+  EXPECT_TRUE(tree_->Remove(plain));
+  EXPECT_EQ(tree_->GetCount(), 6);
+  EXPECT_TRUE(tree_->RemoveAt(0));  // fruit and its four rows
+  EXPECT_EQ(tree_->GetCount(), 2);
+}
+
 TEST_F(TreeWindow, FolderAndCheckButtonsFollowTheViewsAttributes) {
   Load(L"visiblefolderbtn=\"false\"");
   EXPECT_FALSE(Node(L"fruit")->FolderButton()->IsVisible());

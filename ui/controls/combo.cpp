@@ -167,7 +167,9 @@ bool CComboUI::Remove(CControlUI* control) {
 }
 
 bool CComboUI::RemoveAt(int index) {
-  if (IsDropped() || !CContainerUI::RemoveAt(index)) return false;
+  // The container's RemoveAt would come back here through Remove.
+  CControlUI* item = ChildAt(index);
+  if (IsDropped() || item == nullptr || !CContainerUI::Remove(item)) return false;
   if (curSel_ == index) {
     curSel_ = -1;
   } else if (curSel_ > index) {

@@ -448,7 +448,8 @@ bool CListUI::InsertChild(CControlUI* control, int index) {
 bool CListUI::Remove(CControlUI* control) {
   const int index = body_->IndexOfChild(control);
   if (index < 0) return false;
-  return RemoveAt(index);
+  // Not the virtual RemoveAt: a subclass's would come back here through Remove.
+  return CListUI::RemoveAt(index);
 }
 
 bool CListUI::RemoveAt(int index) {
