@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/managed_window.h"
+#include "tests/support/notice_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
@@ -23,32 +24,6 @@
 
 namespace Nimbo::testing {
 namespace {
-
-struct Notice {
-  std::wstring type;
-  std::wstring sender;
-  WPARAM wParam = 0;
-  bool operator==(const Notice&) const = default;
-};
-
-void PrintTo(const Notice& n, std::ostream* out) {
-  *out << std::string(n.type.begin(), n.type.end()) << "("
-       << std::string(n.sender.begin(), n.sender.end()) << ", " << n.wParam << ")";
-}
-
-class Recorder : public INotifyUI {
- public:
-  void ReceiveNotification(UINotify& notify) override {
-    // Focus moves, timers and window set-up are not what these tests look at.
-    for (const UIChar* ignored :
-         {L"windowinit", L"windowsize", L"timer", L"setfocus", L"killfocus"}) {
-      if (notify.type == ignored) return;
-    }
-    notices.push_back(Notice{notify.type.Data(),
-                             notify.sender ? notify.sender->GetName().Data() : L"", notify.wParam});
-  }
-  std::vector<Notice> notices;
-};
 
 // Builds markup (the body of a Window element) into the window's manager, lays it out
 // and paints it once.
@@ -90,7 +65,7 @@ class ButtonFamily : public ManagedWindowTest {
     backend_->DispatchPending();
   }
 
-  Recorder recorder_;
+  NoticeRecorder recorder_;
 };
 
 constexpr const UIChar* kButtons =
