@@ -49,12 +49,7 @@ CComboWnd* CComboWnd::Open(CComboUI& owner) {
     CControlUI* item = owner.ChildAt(i);
     if (item->IsVisible()) itemsHeight += item->DesiredSize(SIZE{owner.GetWidth(), 9999}).cy;
   }
-  RECT onScreen = owner.GetPos();
-  POINT topLeft{onScreen.left, onScreen.top};
-  POINT bottomRight{onScreen.right, onScreen.bottom};
-  ClientToScreen(ownerManager->PaintWindow(), &topLeft);
-  ClientToScreen(ownerManager->PaintWindow(), &bottomRight);
-  onScreen = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  const RECT onScreen = ClientRectToScreen(ownerManager->PaintWindow(), owner.GetPos());
   auto* popup = new CComboWnd(owner);
   if (popup->Create(ownerManager->PaintWindow(), L"", WS_POPUP, WS_EX_TOOLWINDOW,
                     PopupRect(owner, onScreen, itemsHeight)) == nullptr) {

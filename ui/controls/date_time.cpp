@@ -233,12 +233,7 @@ const UIChar* CDateTimeWnd::WindowClassName() const {
 CDateTimeWnd* CDateTimeWnd::Open(CDateTimeUI& owner) {
   CPaintManagerUI* ownerManager = owner.GetManager();
   if (ownerManager == nullptr || !IsWindow(ownerManager->PaintWindow())) return nullptr;
-  RECT onScreen = owner.GetPos();
-  POINT topLeft{onScreen.left, onScreen.top};
-  POINT bottomRight{onScreen.right, onScreen.bottom};
-  ClientToScreen(ownerManager->PaintWindow(), &topLeft);
-  ClientToScreen(ownerManager->PaintWindow(), &bottomRight);
-  onScreen = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  const RECT onScreen = ClientRectToScreen(ownerManager->PaintWindow(), owner.GetPos());
   const RECT place =
       PlacePopup(onScreen, SIZE{CCalendarUI::kWidth, CCalendarUI::kHeight}, PopupSide::Below,
                  WorkAreaAt(POINT{onScreen.left, onScreen.bottom}));

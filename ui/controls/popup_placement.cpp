@@ -48,4 +48,12 @@ RECT WorkAreaAt(POINT point) {
   return monitor.rcWork;
 }
 
+RECT ClientRectToScreen(HWND window, const RECT& rect) {
+  POINT topLeft{rect.left, rect.top};
+  POINT bottomRight{rect.right, rect.bottom};
+  ClientToScreen(window, &topLeft);
+  ClientToScreen(window, &bottomRight);
+  return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
 }  // namespace Nimbo

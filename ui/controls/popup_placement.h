@@ -21,4 +21,8 @@ RECT PlacePopup(const RECT& anchor, SIZE size, PopupSide side, const RECT& workA
 // The work area of the monitor nearest to `point`.
 RECT WorkAreaAt(POINT point);
 
+// `rect`, in the client coordinates of `window`, in screen coordinates: where a popup
+// anchored on a control of that window is placed from.
+RECT ClientRectToScreen(HWND window, const RECT& rect);
+
 }  // namespace Nimbo

@@ -108,12 +108,7 @@ void CMenuWnd::OpenSubmenu(CMenuElementUI& element) {
   }
   submenu_ = submenu;
   submenu->BuildContent(nullptr, nullptr);
-  const RECT& pos = element.GetPos();
-  POINT topLeft{pos.left, pos.top};
-  POINT bottomRight{pos.right, pos.bottom};
-  ClientToScreen(window_, &topLeft);
-  ClientToScreen(window_, &bottomRight);
-  submenu->PlaceAndShow(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, true);
+  submenu->PlaceAndShow(ClientRectToScreen(window_, element.GetPos()), true);
 }
 
 void CMenuWnd::HoverElement(CMenuElementUI& element) {
