@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Nimbo {
 namespace {
 
@@ -33,16 +35,22 @@ TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters) {
   }
 }
 
-// ASCII runs are converted eight bytes at a time: sequences and broken bytes at every
-// offset around such a run keep their place.
+// ASCII runs are converted eight bytes at a time, through a buffer of 1024 characters:
+// sequences and broken bytes at every offset around such a run, and across the buffer's
+// end, keep their place.
 TEST(TextEncoding, Utf8AroundAsciiRunsOfEveryLength) {
   const struct {
     std::string bytes;
     std::wstring wide;
   } inserts[] = {{"搜", L"搜"}, {"\xFF", L"\uFFFD"}, {"😀", std::wstring(1, wchar_t{0x1F600})}};
   for (const auto& insert : inserts) {
-    for (size_t before = 0; before <= 17; ++before) {
-      for (size_t after : {0, 1, 7, 8, 9, 16}) {
+    std::vector<size_t> lengths;
+    for (size_t before = 0; before <= 17; ++before)
+      lengths.push_back(before);
+    for (size_t before = 1005; before <= 1035; ++before)
+      lengths.push_back(before);
+    for (size_t before : lengths) {
+      for (size_t after : {0, 1, 7, 8, 9, 16, 2100}) {
         const std::string text = std::string(before, 'a') + insert.bytes + std::string(after, 'b');
         const std::wstring expected =
             std::wstring(before, L'a') + insert.wide + std::wstring(after, L'b');

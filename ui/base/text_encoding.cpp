@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace Nimbo {
 namespace {
@@ -49,14 +50,23 @@ class IconvConverter {
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view text) {
-  // No sequence makes more than one character: sized once and trimmed at the end.
-  std::wstring out(text.size(), L'\0');
-  wchar_t* o = out.data();
+  // No sequence makes more than one character, so one reservation holds the text. It is
+  // written through a small buffer kept in the cache: sizing the string up front would
+  // write all of it twice.
+  std::wstring out;
+  out.reserve(text.size());
+  wchar_t chunk[1024];
+  wchar_t* o = chunk;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    if (std::end(chunk) - o < 8) {
+      out.append(chunk, static_cast<size_t>(o - chunk));
+      o = chunk;
+    }
     // Markup is mostly ASCII: eight bytes at a time while none has the high bit set.
-    while (end - p >= 8) {
+    // Room for one more character is left after each step.
+    while (end - p >= 8 && std::end(chunk) - o > 8) {
       uint64_t word;
       std::memcpy(&word, p, sizeof word);
       if ((word & 0x8080808080808080ULL) != 0) break;
@@ -91,7 +101,7 @@ std::wstring Utf8ToWide(std::string_view text) {
     *o++ = static_cast<wchar_t>(c);
     p += length;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  out.append(chunk, static_cast<size_t>(o - chunk));
   return out;
 }
 
