@@ -9,7 +9,6 @@
 #include "ui/core/resource_index.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
-#include "ui/render/font_info.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -30,10 +29,6 @@ CEditWnd::~CEditWnd() {
 
 const UIChar* CEditWnd::WindowClassName() const {
   return L"EditWnd";
-}
-
-const UIChar* CEditWnd::SuperclassName() const {
-  return L"Edit";
 }
 
 RECT CEditWnd::EditArea() const {
@@ -82,24 +77,19 @@ void CEditWnd::Init() {
     style |= ES_RIGHT;
   }
   if (owner_->passwordMode_) style |= ES_PASSWORD;
-  Create(manager->PaintWindow(), nullptr, style, 0, area);
-  if (window_ == nullptr) return;
-
-  SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(owner_->NativeFont()), TRUE);
-  SendMsg(EM_LIMITTEXT, static_cast<WPARAM>(owner_->maxChar_));
-  if (owner_->passwordMode_) SendMsg(EM_SETPASSWORDCHAR, owner_->passwordChar_);
-  SetWindowTextW(window_, owner_->GetText().Data());
-  SendMsg(EM_SETMODIFY, FALSE);
+  const CUIString text = owner_->GetText();
+  NativeEditStart start;
+  start.font = manager->FontById(owner_->font_);
+  start.maxChar = owner_->maxChar_;
+  start.passwordChar = owner_->passwordMode_ ? owner_->passwordChar_ : 0;
+  start.text = text.Data();
+  start.readOnly = owner_->readOnly_;
+  start.enabled = owner_->IsEnabled();
+  if (!CreateWith(manager->PaintWindow(), style, area, start)) return;
   SendMsg(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-  EnableWindow(window_, owner_->IsEnabled() ? TRUE : FALSE);
-  SendMsg(EM_SETREADONLY, owner_->readOnly_ ? TRUE : FALSE);
   SetWindowLongW(window_, GWL_STYLE,
                  static_cast<LONG>(GetWindowLongW(window_, GWL_STYLE) | owner_->extraStyle_));
-  ::Nimbo::ShowWindow(window_, SW_SHOWNOACTIVATE);
-  SetFocus(window_);
-  const int length = GetWindowTextLengthW(window_);
-  SendMsg(EM_SETSEL, static_cast<WPARAM>(length), length);
-  initialised_ = true;
+  ShowFocused();
   owner_->Invalidate();
 }
 
@@ -128,14 +118,9 @@ HBRUSH CEditWnd::NativeBrush(Canvas* dc) {
 
 LRESULT CEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_KILLFOCUS: {
-      const LRESULT result = CWindowWnd::ProcessMessage(message, wParam, lParam);
-      PostMsg(WM_CLOSE);
-      return result;
-    }
     case OCM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE) {
-        if (!initialised_ || owner_ == nullptr) return 0;
+        if (!IsInitialised() || owner_ == nullptr) return 0;
         owner_->text_ = Text().c_str();
         if (owner_->manager_ != nullptr) {
           owner_->manager_->SendNotification(owner_, L"textchanged");
@@ -167,7 +152,7 @@ LRESULT CEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CWindowWnd::ProcessMessage(message, wParam, lParam);
+  return CNativeEditWnd::ProcessMessage(message, wParam, lParam);
 }
 
 void CEditWnd::AfterLastMessage(HWND /*window*/) {
@@ -187,15 +172,8 @@ CEditUI::CEditUI() {
 
 CEditUI::~CEditUI() {
   // The native window outlives nothing it points to.
-  if (editWindow_ != nullptr) {
-    editWindow_->ForgetOwner();
-    if (editWindow_->Handle() != nullptr) {
-      DestroyWindow(editWindow_->Handle());
-    } else {
-      delete editWindow_;
-    }
-    editWindow_ = nullptr;
-  }
+  CNativeEditWnd::Dismiss(editWindow_);
+  editWindow_ = nullptr;
 }
 
 const UIChar* CEditUI::ClassName() const {
@@ -213,12 +191,6 @@ UINT CEditUI::ControlFlags() const {
 
 HWND CEditUI::NativeWindow() const {
   return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
-}
-
-HFONT CEditUI::NativeFont() const {
-  const FontInfo* font = manager_->FontInfoById(font_);
-  if (font == nullptr) font = manager_->DefaultFontInfo();
-  return font != nullptr ? font->handle.get() : nullptr;
 }
 
 CEditWnd* CEditUI::OpenEditWindow() {

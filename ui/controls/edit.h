@@ -6,7 +6,7 @@
 
 #include "ui/base/win_constants.h"
 #include "ui/controls/label.h"
-#include "ui/engine/window_wnd.h"
+#include "ui/controls/native_edit_wnd.h"
 
 namespace Nimbo {
 
@@ -19,7 +19,7 @@ inline constexpr UINT kEditHot = 0x08;
 
 // The native overlay of a focused CEditUI: closes itself when it loses the focus and
 // deletes itself after its last message.
-class CEditWnd : public CWindowWnd {
+class CEditWnd : public CNativeEditWnd {
  public:
   explicit CEditWnd(CEditUI* owner);
   ~CEditWnd() override;
@@ -30,11 +30,9 @@ class CEditWnd : public CWindowWnd {
   // Where the native window goes: the owner's text area (the font's height, centred)
   // clipped by every ancestor; empty when an ancestor hides it.
   RECT EditArea() const;
-  // The owner is going away: the window no longer reports to it.
-  void ForgetOwner() { owner_ = nullptr; }
+  void ForgetOwner() override { owner_ = nullptr; }
 
   const UIChar* WindowClassName() const override;
-  const UIChar* SuperclassName() const override;
   LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void AfterLastMessage(HWND window) override;
 
@@ -45,7 +43,6 @@ class CEditWnd : public CWindowWnd {
   CEditUI* owner_;
   HBRUSH nativeBrush_ = nullptr;
   bool translucentBrush_ = false;
-  bool initialised_ = false;
 };
 
 class CEditUI : public CLabelUI {
@@ -102,8 +99,6 @@ class CEditUI : public CLabelUI {
 
   // Opens the native window; answers it.
   CEditWnd* OpenEditWindow();
-  // The font of the control for the native window: its id's, else the default.
-  HFONT NativeFont() const;
 
   CEditWnd* editWindow_ = nullptr;
   int maxChar_ = 255;

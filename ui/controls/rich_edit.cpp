@@ -12,7 +12,6 @@
 #include "ui/core/attribute_values.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
-#include "ui/render/font_info.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -45,10 +44,6 @@ const UIChar* CRichEditWnd::WindowClassName() const {
   return L"RichEditWnd";
 }
 
-const UIChar* CRichEditWnd::SuperclassName() const {
-  return L"Edit";
-}
-
 void CRichEditWnd::Init() {
   CPaintManagerUI* manager = owner_->manager_;
   RECT area = owner_->TextArea();
@@ -67,20 +62,16 @@ void CRichEditWnd::Init() {
   } else if (owner_->align_ == DT_RIGHT) {
     style |= ES_RIGHT;
   }
-  Create(manager->PaintWindow(), nullptr, style, 0, area);
-  if (window_ == nullptr) return;
-  SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(owner_->NativeFont()), TRUE);
-  SendMsg(EM_LIMITTEXT, static_cast<WPARAM>(owner_->maxChar_));
-  if (owner_->password_) SendMsg(EM_SETPASSWORDCHAR, kPasswordChar);
-  SetWindowTextW(window_, owner_->GetText().Data());
-  SendMsg(EM_SETMODIFY, FALSE);
-  SendMsg(EM_SETREADONLY, owner_->readOnly_ ? TRUE : FALSE);
-  EnableWindow(window_, owner_->IsEnabled() ? TRUE : FALSE);
-  ::Nimbo::ShowWindow(window_, SW_SHOWNOACTIVATE);
-  SetFocus(window_);
-  const int length = GetWindowTextLengthW(window_);
-  SendMsg(EM_SETSEL, static_cast<WPARAM>(length), length);
-  initialised_ = true;
+  const CUIString text = owner_->GetText();
+  NativeEditStart start;
+  start.font = manager->FontById(owner_->font_);
+  start.maxChar = owner_->maxChar_;
+  start.passwordChar = owner_->password_ ? kPasswordChar : 0;
+  start.text = text.Data();
+  start.readOnly = owner_->readOnly_;
+  start.enabled = owner_->IsEnabled();
+  if (!CreateWith(manager->PaintWindow(), style, area, start)) return;
+  ShowFocused();
   owner_->Invalidate();
 }
 
@@ -91,14 +82,9 @@ bool CRichEditWnd::TakesReturn() const {
 
 LRESULT CRichEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_KILLFOCUS: {
-      const LRESULT result = CWindowWnd::ProcessMessage(message, wParam, lParam);
-      PostMsg(WM_CLOSE);
-      return result;
-    }
     case OCM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE) {
-        if (!initialised_ || owner_ == nullptr) return 0;
+        if (!IsInitialised() || owner_ == nullptr) return 0;
         owner_->text_ = Text().c_str();
         if (owner_->manager_ != nullptr) owner_->manager_->SendNotification(owner_, L"textchanged");
         return 0;
@@ -132,7 +118,7 @@ LRESULT CRichEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       break;
   }
-  return CWindowWnd::ProcessMessage(message, wParam, lParam);
+  return CNativeEditWnd::ProcessMessage(message, wParam, lParam);
 }
 
 void CRichEditWnd::AfterLastMessage(HWND /*window*/) {
@@ -150,15 +136,8 @@ CRichEditUI::CRichEditUI() {
 }
 
 CRichEditUI::~CRichEditUI() {
-  if (editWindow_ != nullptr) {
-    editWindow_->ForgetOwner();
-    if (editWindow_->Handle() != nullptr) {
-      DestroyWindow(editWindow_->Handle());
-    } else {
-      delete editWindow_;
-    }
-    editWindow_ = nullptr;
-  }
+  CNativeEditWnd::Dismiss(editWindow_);
+  editWindow_ = nullptr;
 }
 
 const UIChar* CRichEditUI::ClassName() const {
@@ -176,12 +155,6 @@ UINT CRichEditUI::ControlFlags() const {
 
 HWND CRichEditUI::NativeWindow() const {
   return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
-}
-
-HFONT CRichEditUI::NativeFont() const {
-  const FontInfo* font = manager_->FontInfoById(font_);
-  if (font == nullptr) font = manager_->DefaultFontInfo();
-  return font != nullptr ? font->handle.get() : nullptr;
 }
 
 CRichEditWnd* CRichEditUI::OpenEditWindow() {

@@ -10,7 +10,7 @@
 
 #include "ui/controls/container.h"
 #include "ui/controls/input_state_images.h"
-#include "ui/engine/window_wnd.h"
+#include "ui/controls/native_edit_wnd.h"
 
 namespace Nimbo {
 
@@ -18,7 +18,7 @@ class CRichEditUI;
 
 // The native overlay of a focused CRichEditUI: closes itself when it loses the focus and
 // deletes itself after its last message.
-class CRichEditWnd : public CWindowWnd {
+class CRichEditWnd : public CNativeEditWnd {
  public:
   explicit CRichEditWnd(CRichEditUI* owner);
   ~CRichEditWnd() override;
@@ -26,10 +26,9 @@ class CRichEditWnd : public CWindowWnd {
   // Creates the native window over the owner's text area with the owner's text, font,
   // limit and flags, and focuses it with the caret at the end.
   void Init();
-  void ForgetOwner() { owner_ = nullptr; }
+  void ForgetOwner() override { owner_ = nullptr; }
 
   const UIChar* WindowClassName() const override;
-  const UIChar* SuperclassName() const override;
   LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void AfterLastMessage(HWND window) override;
 
@@ -39,7 +38,6 @@ class CRichEditWnd : public CWindowWnd {
 
   CRichEditUI* owner_;
   HBRUSH brush_ = nullptr;
-  bool initialised_ = false;
 };
 
 class CRichEditUI : public CContainerUI {
@@ -95,7 +93,6 @@ class CRichEditUI : public CContainerUI {
   friend class CRichEditWnd;
 
   CRichEditWnd* OpenEditWindow();
-  HFONT NativeFont() const;
   UINT DrawStyle() const;
   // The drawn text's height, and the scroll range it makes.
   void UpdateTextRange();
