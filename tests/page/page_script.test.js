@@ -37,7 +37,7 @@ function loadPage({appKey = KEY, answer = 'ok'} = {}) {
       return method.startsWith('HaoDanPage') || method === 'HaoDanMessage' ? undefined : answer;
     };
   }
-  const page = {external, scrollTo() {}, JSON};
+  const page = {external, scrollTo() {}, JSON, document: {}};
   page.window = page;
   page.jQuery = page.$ = fakeJQuery();
   if (appKey !== null) page.lumoAppKey = appKey;
