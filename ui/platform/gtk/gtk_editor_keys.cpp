@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ui/base/gobject_ptr.h"
+#include "ui/base/text_encoding.h"
+#include "ui/base/win_constants.h"
 
 namespace Nimbo {
 
@@ -45,6 +47,33 @@ void GtkEditorKeys::ReplayKey(int virtualKey, bool down) {
   // The widget's reaction may end this editor (a change handler can close it).
   const auto widget = GObjectPtr<GtkWidget>::Share(focusWidget_);
   gtk_widget_event(widget.get(), event.get());
+}
+
+void GtkEditorKeys::HandleKeyMessage(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      ReplayKey(static_cast<int>(message.wParam), true);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      ReplayKey(static_cast<int>(message.wParam), false);
+      break;
+    case WM_CHAR:
+    case WM_IME_CHAR: {
+      // Control characters (return, Tab, backspace...) did their work as keys.
+      const auto character = static_cast<wchar_t>(message.wParam);
+      if (character < 0x20 || character == 0x7F) break;
+      if (!IsEditable()) {
+        gtk_widget_error_bell(focusWidget_);
+        break;
+      }
+      TypeText(WideToUtf8(std::wstring_view(&character, 1)));
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace Nimbo

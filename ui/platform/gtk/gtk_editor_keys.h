@@ -7,7 +7,9 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <string>
 
+#include "ui/base/win_types.h"
 #include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
@@ -34,6 +36,12 @@ class GtkEditorKeys {
   // Sends the focus widget the recorded native event of a key message the procedures
   // passed on; keys recorded before it were consumed and are dropped.
   void ReplayKey(int virtualKey, bool down);
+  // A key or character message the procedures passed on: keys are replayed, printable
+  // characters typed (a bell when the editor is read-only).
+  void HandleKeyMessage(const MSG& message);
+  virtual bool IsEditable() const = 0;
+  // Types `utf8` over the selection as the keyboard would, within the limit.
+  virtual void TypeText(const std::string& utf8) = 0;
 
  private:
   struct PendingKey {

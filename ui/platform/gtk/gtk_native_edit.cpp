@@ -158,30 +158,11 @@ void GtkNativeEdit::PressAt(POINT point) {
 }
 
 void GtkNativeEdit::HandleKey(const MSG& message) {
-  switch (message.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      ReplayKey(static_cast<int>(message.wParam), true);
-      break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      ReplayKey(static_cast<int>(message.wParam), false);
-      break;
-    case WM_CHAR:
-    case WM_IME_CHAR: {
-      // Control characters (return, Tab, backspace...) did their work as keys.
-      const auto character = static_cast<wchar_t>(message.wParam);
-      if (character < 0x20 || character == 0x7F) break;
-      if (!gtk_editable_get_editable(Editable())) {
-        gtk_widget_error_bell(ChildWidget());
-        break;
-      }
-      TypeText(WideToUtf8(std::wstring_view(&character, 1)));
-      break;
-    }
-    default:
-      break;
-  }
+  HandleKeyMessage(message);
+}
+
+bool GtkNativeEdit::IsEditable() const {
+  return gtk_editable_get_editable(Editable());
 }
 
 void GtkNativeEdit::TypeText(const std::string& utf8) {

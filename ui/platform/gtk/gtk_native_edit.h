@@ -21,6 +21,8 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit>, public GtkEditorK
 
   // --- GtkEditorKeys ---
   GdkRectangle CaretArea() const override;
+  bool IsEditable() const override;
+  void TypeText(const std::string& utf8) override;
 
   // --- NativeChild ---
   void Focus() override;
@@ -44,8 +46,6 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit>, public GtkEditorK
  private:
   GtkEntry* Entry() const { return GTK_ENTRY(ChildWidget()); }
   GtkEditable* Editable() const { return GTK_EDITABLE(ChildWidget()); }
-  // Types `text` over the selection as the keyboard would, within the limit.
-  void TypeText(const std::string& utf8);
   // Runs an edit of the text and reports one change when the text differs after it.
   template <typename Edit>
   void EditAsUser(Edit&& edit);

@@ -170,30 +170,11 @@ void GtkNativeTextArea::PressAt(POINT point) {
 }
 
 void GtkNativeTextArea::HandleKey(const MSG& message) {
-  switch (message.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      ReplayKey(static_cast<int>(message.wParam), true);
-      break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      ReplayKey(static_cast<int>(message.wParam), false);
-      break;
-    case WM_CHAR:
-    case WM_IME_CHAR: {
-      // Control characters (return, Tab, backspace...) did their work as keys.
-      const auto character = static_cast<wchar_t>(message.wParam);
-      if (character < 0x20 || character == 0x7F) break;
-      if (!gtk_text_view_get_editable(View())) {
-        gtk_widget_error_bell(GTK_WIDGET(View()));
-        break;
-      }
-      TypeText(WideToUtf8(std::wstring_view(&character, 1)));
-      break;
-    }
-    default:
-      break;
-  }
+  HandleKeyMessage(message);
+}
+
+bool GtkNativeTextArea::IsEditable() const {
+  return gtk_text_view_get_editable(View());
 }
 
 void GtkNativeTextArea::TypeText(const std::string& utf8) {

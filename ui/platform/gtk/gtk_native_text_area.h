@@ -22,6 +22,8 @@ class GtkNativeTextArea final : public GtkChildWidget<NativeEdit>, public GtkEdi
 
   // --- GtkEditorKeys ---
   GdkRectangle CaretArea() const override;
+  bool IsEditable() const override;
+  void TypeText(const std::string& utf8) override;
 
   // --- NativeChild ---
   void Focus() override;
@@ -47,8 +49,6 @@ class GtkNativeTextArea final : public GtkChildWidget<NativeEdit>, public GtkEdi
   GtkTextView* View() const { return view_; }
   GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(view_); }
   std::string Utf8Text() const;
-  // Types `text` over the selection as the keyboard would, within the limit.
-  void TypeText(const std::string& utf8);
   void ApplyStyle();
 
   static void OnChanged(GtkTextBuffer* buffer, gpointer self);
