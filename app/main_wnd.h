@@ -83,19 +83,19 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::CWebBrowserUI* BrowserNamed(const Nimbo::UIChar* name);
   void ShowSupportContact();
   void SavePlacement();
+  void LoadStatisticsPageOnce();
 
   std::string appKey_;
   std::wstring pagePolicy_;
   std::wstring statsUrl_;
   std::string supportQq_;
   Nimbo::CWebBrowserUI* browser_ = nullptr;
-  void LoadStatisticsPageOnce();
   Nimbo::CWebBrowserUI* statsBrowser_ = nullptr;
   // The bounds the window had before it was maximised, kept for the next run.
   Nimbo::RECT normalBounds_{};
+  bool statsLoaded_ = false;
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
   CStatsEventHandler statsHandler_;
 };
 
 }  // namespace lumo
-  bool statsLoaded_ = false;
