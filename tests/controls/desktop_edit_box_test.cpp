@@ -2,11 +2,10 @@
 // through the toolkit arrives whole as "textchanged", and Enter sends "return" with it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/managed_desktop_window.h"
 #include "ui/base/text_encoding.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/edit.h"
@@ -14,17 +13,6 @@
 
 namespace Nimbo::testing {
 namespace {
-
-CPaintManagerUI* g_manager = nullptr;
-
-LRESULT ManagedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (g_manager && g_manager->PaintWindow() == window &&
-      g_manager->HandleWindowMessage(message, wParam, lParam, result)) {
-    return result;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
 
 class Notices : public INotifyUI {
  public:
@@ -36,29 +24,12 @@ class Notices : public INotifyUI {
   std::vector<std::wstring> seen;
 };
 
-class DesktopEditBoxTest : public DesktopTest {
+class DesktopEditBoxTest : public ManagedDesktopTest {
  protected:
-  void TearDown() override {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    manager_.reset();
-    g_manager = nullptr;
-    DesktopTest::TearDown();
-  }
-
   // A managed window with one edit box, focused by a click, its native window open.
   void OpenFocusedEditBox() {
-    WNDCLASSW windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = ManagedProcedure;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = L"NimboEditBoxDesktop";
-    RegisterClassW(&windowClass);
-    manager_ = std::make_unique<CPaintManagerUI>();
-    g_manager = manager_.get();
-    window_ = CreateWindowExW(0, L"NimboEditBoxDesktop", L"edit box window", WS_POPUP, 100, 100,
-                              300, 120, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    manager_->AttachWindow(window_);
+    CreateManagedWindow(L"edit box window", RECT{100, 100, 400, 220});
+    ASSERT_FALSE(HasFatalFailure());
     CSkinBuilder builder;
     CControlUI* root = builder.Build(
         L"<Window size=\"300,120\"><VerticalLayout bkcolor=\"#FF336699\" inset=\"20,20,20,20\">"
@@ -77,8 +48,6 @@ class DesktopEditBoxTest : public DesktopTest {
   }
   std::wstring Text() const { return edit_->GetText().Data(); }
 
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
   Notices notices_;
   CEditUI* edit_ = nullptr;
 };

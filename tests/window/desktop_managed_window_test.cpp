@@ -3,48 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/paint_manager_test_support.h"
-#include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/managed_desktop_window.h"
 
 namespace Nimbo::testing {
 namespace {
 
-CPaintManagerUI* g_manager = nullptr;
-
-LRESULT ManagedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (g_manager && g_manager->PaintWindow() == window &&
-      g_manager->HandleWindowMessage(message, wParam, lParam, result)) {
-    return result;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-class ManagedDesktopTest : public DesktopTest {
- protected:
-  void TearDown() override {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    manager_.reset();
-    g_manager = nullptr;
-    DesktopTest::TearDown();
-  }
-
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
-};
-
 TEST_F(ManagedDesktopTest, PaintsHoversAndShowsATooltip) {
-  WNDCLASSW windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = ManagedProcedure;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = L"NimboManagedDesktop";
-  RegisterClassW(&windowClass);
-  manager_ = std::make_unique<CPaintManagerUI>();
-  g_manager = manager_.get();
-  window_ = CreateWindowExW(0, L"NimboManagedDesktop", L"managed window", WS_POPUP, 100, 100, 300,
-                            200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window_, nullptr);
-  manager_->AttachWindow(window_);
+  CreateManagedWindow(L"managed window", RECT{100, 100, 400, 300});
+  ASSERT_FALSE(HasFatalFailure());
   auto* root = new TestBox(L"root");
   root->SetBkColor(0xFF336699);
   auto* button = root->Add(new EventProbe(L"button"), RECT{20, 20, 120, 60});

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/managed_desktop_window.h"
 #include "ui/builder/skin_builder.h"
 #include "ui/controls/combo.h"
 #include "ui/engine/paint_manager.h"
@@ -16,17 +15,6 @@
 
 namespace Nimbo::testing {
 namespace {
-
-CPaintManagerUI* g_manager = nullptr;
-
-LRESULT ManagedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (g_manager && g_manager->PaintWindow() == window &&
-      g_manager->HandleWindowMessage(message, wParam, lParam, result)) {
-    return result;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
 
 constexpr const UIChar* kMenu =
     L"<Window><Menu><MenuElement name=\"first\" text=\"First\"/>"
@@ -54,23 +42,13 @@ class Receiver : public INotifyUI {
 
 // A 320 × 240 window at (100, 100): a combo at (120, 120)–(280, 148) with four items of
 // 24 pixels, and below it a button at (120, 158)–(220, 186).
-class DesktopPopupsTest : public DesktopTest {
+class DesktopPopupsTest : public ManagedDesktopTest {
  protected:
   void SetUp() override {
-    DesktopTest::SetUp();
+    ManagedDesktopTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    WNDCLASSW windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = ManagedProcedure;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = L"NimboPopupsDesktop";
-    RegisterClassW(&windowClass);
-    manager_ = std::make_unique<CPaintManagerUI>();
-    g_manager = manager_.get();
-    window_ = CreateWindowExW(0, L"NimboPopupsDesktop", L"popups window", WS_POPUP, 100, 100, 320,
-                              240, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    manager_->AttachWindow(window_);
+    CreateManagedWindow(L"popups window", RECT{100, 100, 420, 340});
+    if (HasFatalFailure()) return;
     CSkinBuilder builder;
     CControlUI* root = builder.Build(
         L"<Window size=\"320,240\"><VerticalLayout bkcolor=\"#FFE8ECF0\" inset=\"20,20,20,20\" "
@@ -95,12 +73,6 @@ class DesktopPopupsTest : public DesktopTest {
     combo_ = static_cast<CComboUI*>(manager_->ControlByName(L"combo"));
     ASSERT_NE(combo_, nullptr);
   }
-  void TearDown() override {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    manager_.reset();
-    g_manager = nullptr;
-    DesktopTest::TearDown();
-  }
   void Screenshot(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::current_path() / "screens";
     std::filesystem::create_directories(folder);
@@ -112,8 +84,6 @@ class DesktopPopupsTest : public DesktopTest {
         0);
   }
 
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
   Receiver receiver_;
   CComboUI* combo_ = nullptr;
 };
