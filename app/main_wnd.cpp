@@ -4,6 +4,7 @@
 
 #include "app/app_messages.h"
 #include "app/browser_policy.h"
+#include "app/log.h"
 #include "app/page_scripts.h"
 #include "app/share_report.h"
 #include "app/shortcuts.h"
@@ -53,7 +54,8 @@ Nimbo::CUIString CMainWnd::SkinFile() {
 const Nimbo::NotifyMessageTable* CMainWnd::MessageTable() const {
   static const Nimbo::NotifyMapEntry entries[] = {
       Nimbo::NotifyEntry<&CMainWnd::HandleClick>(L"click", L""),
-      Nimbo::NotifyEntry<&CMainWnd::HandleReturn>(L"return", L""), Nimbo::NotifyTableEnd()};
+      Nimbo::NotifyEntry<&CMainWnd::HandleReturn>(L"return", L""),
+      Nimbo::NotifyEntry<&CMainWnd::HandleSetFocus>(L"setfocus", L""), Nimbo::NotifyTableEnd()};
   static const Nimbo::NotifyMessageTable table{WindowImplBase::MessageTable(), entries};
   return &table;
 }
@@ -150,6 +152,11 @@ void CMainWnd::HandleReturn(Nimbo::UINotify& notify) {
   Nimbo::CUIString name = notify.sender->GetName();
   name.ToLower();
   if (name == L"edit.search") Search();
+}
+
+void CMainWnd::HandleSetFocus(Nimbo::UINotify& notify) {
+  if (notify.sender == nullptr || !LogEnabled(LogLevel::kDebug)) return;
+  Log(LogLevel::kDebug, "focus: " + Nimbo::WideToUtf8(notify.sender->GetName().Data()));
 }
 
 void CMainWnd::Search() {

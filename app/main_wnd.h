@@ -60,6 +60,8 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
 
   // Enter in the search box searches.
   virtual void HandleReturn(Nimbo::UINotify& notify);
+  // Logs (debug) the control that took the focus, so keyboard paths can be followed.
+  void HandleSetFocus(Nimbo::UINotify& notify);
   // Runs the page's search for the search box's text (an empty text clears it).
   void Search();
   // F5: the page asks for the list it shows again.

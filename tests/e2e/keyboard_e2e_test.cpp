@@ -1,13 +1,17 @@
 // The real lumo from the keyboard: Ctrl+F, Escape, F5, Ctrl+W and Ctrl+Q pressed with
 // xdotool, each checked by what it must cause: the catalogue query a search sends, the
-// request a reload sends, the program's end.
+// request a reload sends, the program's end. Tab and Shift+Tab are followed through the
+// controls that take the focus, as the debug log names them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/lumo_session.h"
+#include "tests/support/scoped_environment.h"
 
 namespace lumo::e2e {
 namespace {
@@ -65,6 +69,78 @@ TEST_F(KeyboardTest, CtrlFSearchesEscapeClearsF5Reloads) {
   asked = QueryAfter(lumo, "F5");
   ASSERT_TRUE(asked) << "F5 in the page sent no catalogue request";
   EXPECT_EQ(*asked, list);
+}
+
+// The controls that took the focus so far, by name, from Lumo's debug log.
+std::vector<std::string> FocusTrail(const LumoSession& lumo) {
+  static const std::regex line(R"(lumo debug: focus: (\S+))");
+  const std::string log = lumo.ProgramLog();
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+       ++it)
+    names.push_back((*it)[1].str());
+  return names;
+}
+
+// Presses `keys` and answers the control that took the focus from it; empty when none did.
+std::string FocusAfter(const LumoSession& lumo, const std::string& keys) {
+  const size_t before = FocusTrail(lumo).size();
+  lumo.PressKey(keys);
+  if (!WaitUntil([&] { return FocusTrail(lumo).size() > before; }, 10000)) return "";
+  return FocusTrail(lumo).back();
+}
+
+TEST_F(KeyboardTest, TabMovesThroughSearchBoxWindowButtonsAndPage) {
+  test_support::ScopedEnvironmentVariable level("LUMO_LOG", "debug");
+  LumoSession lumo;
+  ASSERT_NO_FATAL_FAILURE(Start(lumo));
+  // The search box has the focus from the start; Ctrl+F keeps it there.
+  lumo.ClickAt(kCaptionX, kCaptionY);
+  lumo.PressKey("ctrl+f");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<std::string> trail = FocusTrail(lumo);
+        return !trail.empty() && trail.back() == "edit.search";
+      },
+      10000))
+      << lumo.ProgramLog();
+
+  struct Step {
+    const char* keys;
+    const char* focus;
+  };
+  // Forward into the page, whose first element the next Tab reaches inside it; back out
+  // of the page past that element, round to the search box and backwards past its start.
+  const Step forward[] = {{"Tab", "btn.search"},
+                          {"Tab", "minbtn"},
+                          {"Tab", "maxbtn"},
+                          {"Tab", "closebtn"},
+                          {"Tab", "lumo_browser"}};
+  for (const Step& step : forward) {
+    SCOPED_TRACE(step.focus);
+    ASSERT_EQ(FocusAfter(lumo, step.keys), step.focus);
+  }
+  lumo.PressKey("Tab");
+  const Step backward[] = {{"shift+Tab", "closebtn"},
+                           {"shift+Tab", "maxbtn"},
+                           {"shift+Tab", "minbtn"},
+                           {"shift+Tab", "btn.search"},
+                           {"shift+Tab", "edit.search"}};
+  for (const Step& step : backward) {
+    SCOPED_TRACE(step.focus);
+    ASSERT_EQ(FocusAfter(lumo, step.keys), step.focus) << lumo.ProgramLog();
+  }
+
+  // The search box really has the keyboard again: what is typed is searched for.
+  lumo.TypeText("tea");
+  const std::optional<std::string> asked = QueryAfter(lumo, "Return");
+  ASSERT_TRUE(asked) << "Return after tabbing back to the search box searched nothing";
+  EXPECT_EQ(*asked, "search?app_key=" + std::string(kTestAppKey) + "&q=tea");
+
+  // Shift+Tab before the first control wraps round to the last ones: the support
+  // button, then the page.
+  EXPECT_EQ(FocusAfter(lumo, "shift+Tab"), "qq_btn");
+  EXPECT_EQ(FocusAfter(lumo, "shift+Tab"), "lumo_browser");
 }
 
 TEST_F(KeyboardTest, CtrlWAndCtrlQClose) {

@@ -31,6 +31,13 @@ LRESULT CActiveXWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 1;
     case WM_MOUSEWHEEL:
       return 0;
+    case WM_NEXTDLGCTL:
+      if (CPaintManagerUI* manager = owner_.GetManager()) {
+        // Tab moves on from the owner, whichever control the window's focus was at.
+        manager->SetFocusControl(&owner_);
+        manager->MoveFocusByTab(wParam == 0);
+      }
+      return 0;
     default:
       return CWindowWnd::ProcessMessage(message, wParam, lParam);
   }
@@ -88,6 +95,21 @@ void CActiveXUI::SetParentVisibility(bool visible) {
 
 bool CActiveXUI::PaintLayers(Canvas&, const RECT&, CControlUI*) {
   return true;
+}
+
+UINT CActiveXUI::ControlFlags() const {
+  return object_ != nullptr && IsEnabled() ? kControlFlagTabStop : 0;
+}
+
+void CActiveXUI::HandleEvent(UIEvent& event) {
+  if (event.type == UIEventType::FocusGained) {
+    const HWND host = HostWindow();
+    // The paint window taking the focus from the object itself (wParam, as in WM_SETFOCUS)
+    // is the focus moving on to another control: not taken back.
+    const bool leavingObject = event.wParam == reinterpret_cast<WPARAM>(host);
+    if (host != nullptr && ::Nimbo::GetFocus() != host && !leavingObject) ::Nimbo::SetFocus(host);
+  }
+  CControlUI::HandleEvent(event);
 }
 
 bool CActiveXUI::CreateHostedControl(const UIChar* text) {
@@ -156,7 +178,7 @@ bool CActiveXUI::InstantiateControl() {
   ReleaseHostedControl();
   if (manager_ == nullptr || manager_->PaintWindow() == nullptr) return false;
   created_ = true;
-  auto* host = new CActiveXWnd;
+  auto* host = new CActiveXWnd(*this);
   if (!host->Init(manager_->PaintWindow(), pos_, IsVisible())) {
     delete host;
     return false;

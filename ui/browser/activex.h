@@ -15,14 +15,21 @@ namespace Nimbo {
 class CActiveXUI;
 
 // The child window a hosted object lives in: a plain window that paints nothing itself
-// and swallows the mouse wheel, as the object's own widget takes its input.
+// and swallows the mouse wheel, as the object's own widget takes its input. When the
+// object hands the keyboard on (Tab past its last element, WM_NEXTDLGCTL), the focus
+// moves to the control after (or before) its owner.
 class CActiveXWnd : public CWindowWnd {
  public:
+  explicit CActiveXWnd(CActiveXUI& owner) : owner_(owner) {}
+
   // Creates the window as a child of `parent` at `rect`, titled "UIActiveX".
   bool Init(HWND parent, const RECT& rect, bool visible);
 
   const UIChar* WindowClassName() const override;
   LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CActiveXUI& owner_;
 };
 
 class CActiveXUI : public CControlUI {
@@ -45,6 +52,10 @@ class CActiveXUI : public CControlUI {
   void SetParentVisibility(bool visible) override;
   // The object paints itself in its window; nothing is drawn here. Answers true.
   bool PaintLayers(Canvas& dc, const RECT& area, CControlUI* stop) override;
+  // A tab stop while an object is hosted: the keyboard reaches it through its window.
+  UINT ControlFlags() const override;
+  // Focus given to the control goes on to the hosted object's window.
+  void HandleEvent(UIEvent& event) override;
 
   // ---- ActiveX --------------------------------------------------------------------------
 

@@ -161,6 +161,7 @@ class SharedSink final : public PlatformEventSink {
   void OnText(HWND window, std::wstring_view text) override;
   void OnActivated(HWND window, bool active) override;
   void OnChildFocused(HWND child) override;
+  void OnChildTabbedOut(HWND child, bool forward) override;
   void OnBoundsChanged(HWND window, const RECT& screenBounds) override;
   void OnShowStateChanged(HWND window, WindowShowState state) override;
   void OnCloseRequested(HWND window) override;
@@ -306,6 +307,10 @@ void SharedSink::OnActivated(HWND window, bool active) {
 
 void SharedSink::OnChildFocused(HWND child) {
   if (IsWindow(child) && CurrentThread().focus != child) SetFocus(child);
+}
+
+void SharedSink::OnChildTabbedOut(HWND child, bool forward) {
+  if (IsWindow(child)) PostMessageW(child, WM_NEXTDLGCTL, forward ? 0 : 1, 0);
 }
 
 void SharedSink::OnBoundsChanged(HWND window, const RECT& screenBounds) {

@@ -156,6 +156,9 @@ class PlatformEventSink {
   virtual void OnActivated(HWND window, bool active) = 0;
   // A native child (an edit) took the toolkit's focus on its own, e.g. by a click.
   virtual void OnChildFocused(HWND child) = 0;
+  // A native child (the web view) handed the keyboard on, Tab past its last element
+  // (`forward`) or Shift+Tab past its first: the window's next or previous control.
+  virtual void OnChildTabbedOut(HWND child, bool forward) = 0;
   // The window manager or the user moved or resized a top-level window.
   virtual void OnBoundsChanged(HWND window, const RECT& screenBounds) = 0;
   // The window manager maximised, minimised or restored a top-level window.

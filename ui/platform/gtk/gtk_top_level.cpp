@@ -79,6 +79,7 @@ GtkTopLevel::GtkTopLevel(GtkPlatform& platform, const NativeWindowParams& params
   g_signal_connect(widget_.get(), "key-release-event", G_CALLBACK(OnKey), this);
   g_signal_connect(widget_.get(), "focus-in-event", G_CALLBACK(OnFocusChange), this);
   g_signal_connect(widget_.get(), "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(widget_.get(), "focus", G_CALLBACK(OnFocusMove), this);
   g_signal_connect(widget_.get(), "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(widget_.get(), "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(widget_.get(), "delete-event", G_CALLBACK(OnDelete), this);
@@ -512,8 +513,16 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   GtkWidget* focus = gtk_window_get_focus(top.Window());
   // A hosted widget (the web view) takes its keys straight from the toolkit.
   if (focus != nullptr && top.ChildWindowOf(focus) != nullptr &&
-      GtkEditorKeys::FromWidget(focus) == nullptr)
+      GtkEditorKeys::FromWidget(focus) == nullptr) {
+    if (event->type == GDK_KEY_PRESS) top.hostedKeyTime_ = event->time;
     return FALSE;
+  }
+  // The Tab that made the web view hand the keyboard on comes back as unhandled: it has
+  // done its work.
+  if (event->type == GDK_KEY_PRESS && top.handedOnKeyTime_ == event->time) {
+    top.handedOnKeyTime_.reset();
+    return TRUE;
+  }
   top.HandleKey(event);
   return TRUE;
 }
@@ -526,6 +535,22 @@ gboolean GtkTopLevel::OnFocusChange(GtkWidget*, GdkEventFocus* event, gpointer s
   if (!active) top.keysDown_.clear();
   top.platform_.Sink().OnActivated(top.window_, active);
   return FALSE;
+}
+
+gboolean GtkTopLevel::OnFocusMove(GtkWidget*, GtkDirectionType direction, gpointer self) {
+  GtkTopLevel& top = *Self(self);
+  GtkWidget* focus = gtk_window_get_focus(top.Window());
+  // The window's own controls decide where the keyboard goes, never the toolkit's focus
+  // chain. A hosted widget (the web view) moves that chain to hand the keyboard on past
+  // its ends: reported once, the window keeps the keys until its controls have moved on.
+  const HWND child = focus != nullptr ? top.ChildWindowOf(focus) : nullptr;
+  const bool tab = direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD;
+  if (child != nullptr && GtkEditorKeys::FromWidget(focus) == nullptr && tab) {
+    top.FocusSelf();
+    top.handedOnKeyTime_ = top.hostedKeyTime_;
+    top.platform_.Sink().OnChildTabbedOut(child, direction == GTK_DIR_TAB_FORWARD);
+  }
+  return TRUE;
 }
 
 gboolean GtkTopLevel::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {

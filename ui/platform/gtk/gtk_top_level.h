@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ class GtkTopLevel {
   static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean OnFocusMove(GtkWidget* widget, GtkDirectionType direction, gpointer self);
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
@@ -133,6 +135,10 @@ class GtkTopLevel {
   CairoSurfacePtr surface_;
   double wheelRemainder_ = 0;
   std::set<guint16> keysDown_;
+  // The time of the last key press a hosted widget was given, and of the one with which
+  // it handed the keyboard on (it passes that press on as unhandled afterwards).
+  guint32 hostedKeyTime_ = 0;
+  std::optional<guint32> handedOnKeyTime_;
   std::unique_ptr<GtkDropTarget> dropTarget_;
 };
 
