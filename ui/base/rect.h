@@ -21,6 +21,11 @@ inline bool IsEmptyRect(const RECT& r) {
 inline bool ContainsPoint(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
+// `r` with each edge moved inward by that edge of `insets` (a padding or an inset).
+inline RECT InsetBy(const RECT& r, const RECT& insets) {
+  return RECT{r.left + insets.left, r.top + insets.top, r.right - insets.right,
+              r.bottom - insets.bottom};
+}
 
 // The common part of two rectangles; false (and an empty result) when they do not meet.
 inline bool IntersectRects(RECT& out, const RECT& a, const RECT& b) {

@@ -235,13 +235,7 @@ DWORD CButtonUI::StateTextColor() const {
 
 void CButtonUI::PaintTextLayer(Canvas& dc) {
   TakeDefaultColors();
-  CUIRect rect = pos_;
-  const CUIRect padding = ScaleRect(textPadding_);
-  rect.left += padding.left;
-  rect.top += padding.top;
-  rect.right -= padding.right;
-  rect.bottom -= padding.bottom;
-  DrawLabelText(dc, rect, StateTextColor());
+  DrawLabelText(dc, InsetBy(pos_, ScaleRect(textPadding_)), StateTextColor());
 }
 
 // ---- Images -----------------------------------------------------------------------------

@@ -458,9 +458,7 @@ void CComboUI::PaintDefaultArrow(Canvas& dc, const RECT& area) {
 }
 
 CUIRect CComboUI::TextRect() const {
-  const CUIRect padding = ScaleRect(look_.textPadding);
-  CUIRect rect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-               pos_.bottom - padding.bottom);
+  CUIRect rect = InsetBy(pos_, ScaleRect(look_.textPadding));
   // The default arrow's square stays clear.
   if (look_.normalImage.IsEmpty()) rect.right = std::min<int>(rect.right, pos_.right - GetHeight());
   return rect;

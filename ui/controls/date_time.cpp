@@ -491,9 +491,7 @@ void CDateTimeUI::PaintTextLayer(Canvas& dc) {
   }
   TakeDefaultColors();
   // The date centred as the label draws it, the current field on the selection colour.
-  const CUIRect padding = ScaleRect(textPadding_);
-  const RECT area{pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-                  pos_.bottom - padding.bottom};
+  const RECT area = InsetBy(pos_, ScaleRect(textPadding_));
   const CUIString text = GetText();
   RECT whole{0, 0, WidthOf(area), HeightOf(area)};
   MeasureLabelText(manager_, whole, text.Data(), font_, kFieldStyle, false);

@@ -32,12 +32,7 @@ const UIChar* CEditWnd::WindowClassName() const {
 }
 
 RECT CEditWnd::EditArea() const {
-  CUIRect area = owner_->pos_;
-  const CUIRect& padding = owner_->textPadding_;
-  area.left += padding.left;
-  area.top += padding.top;
-  area.right -= padding.right;
-  area.bottom -= padding.bottom;
+  RECT area = InsetBy(owner_->pos_, owner_->textPadding_);
   const int textHeight = owner_->FontHeight();
   const int height = area.bottom - area.top;
   if (textHeight < height) {

@@ -214,10 +214,7 @@ void CIPAddressUI::HandleEvent(UIEvent& event) {
       break;
     case UIEventType::ButtonDown:
       if (editing_) {
-        const CUIRect padding = ScaleRect(textPadding_);
-        const RECT rect{pos_.left + padding.left, pos_.top + padding.top,
-                        pos_.right - padding.right, pos_.bottom - padding.bottom};
-        const FieldPlaces places = PlaceFields(rect);
+        const FieldPlaces places = PlaceFields(InsetBy(pos_, ScaleRect(textPadding_)));
         for (int i = 0; i < kFieldCount; ++i) {
           if (event.mouse.x < places.fields[i].right) {
             MoveToField(i);
@@ -238,10 +235,8 @@ void CIPAddressUI::PaintTextLayer(Canvas& dc) {
     return;
   }
   TakeDefaultColors();
-  const CUIRect padding = ScaleRect(textPadding_);
-  const RECT rect{pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-                  pos_.bottom - padding.bottom};
-  DrawFields(dc, manager_, rect, address_, field_, textColor_, font_);
+  DrawFields(dc, manager_, InsetBy(pos_, ScaleRect(textPadding_)), address_, field_, textColor_,
+             font_);
 }
 
 // ---- CIPAddressExUI ---------------------------------------------------------------------
@@ -289,9 +284,8 @@ void CIPAddressExUI::PaintTextLayer(Canvas& dc) {
     return;
   }
   TakeDefaultColors();
-  const RECT rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top,
-                  pos_.right - textPadding_.right, pos_.bottom - textPadding_.bottom};
-  DrawFields(dc, manager_, rect, *shown, -1, IsEnabled() ? textColor_ : disabledTextColor_, font_);
+  DrawFields(dc, manager_, InsetBy(pos_, textPadding_), *shown, -1,
+             IsEnabled() ? textColor_ : disabledTextColor_, font_);
 }
 
 }  // namespace Nimbo

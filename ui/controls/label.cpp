@@ -153,13 +153,8 @@ void CLabelUI::DrawLabelText(Canvas& dc, RECT rect, DWORD color) {
 
 void CLabelUI::PaintTextLayer(Canvas& dc) {
   TakeDefaultColors();
-  CUIRect rect = pos_;
-  const CUIRect padding = ScaleRect(textPadding_);
-  rect.left += padding.left;
-  rect.top += padding.top;
-  rect.right -= padding.right;
-  rect.bottom -= padding.bottom;
-  DrawLabelText(dc, rect, IsEnabled() ? textColor_ : disabledTextColor_);
+  DrawLabelText(dc, InsetBy(pos_, ScaleRect(textPadding_)),
+                IsEnabled() ? textColor_ : disabledTextColor_);
 }
 
 int CLabelUI::FontHeight() const {

@@ -340,9 +340,7 @@ void CListHeaderItemUI::PaintStateImages(Canvas& dc) {
 }
 
 CUIRect CListHeaderItemUI::TextArea() const {
-  const CUIRect padding = ScaleRect(look_.textPadding);
-  return CUIRect(pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
-                 pos_.bottom - padding.bottom);
+  return InsetBy(pos_, ScaleRect(look_.textPadding));
 }
 
 void CListHeaderItemUI::PaintTextLayer(Canvas& dc) {

@@ -169,13 +169,7 @@ CRichEditWnd* CRichEditUI::OpenEditWindow() {
 }
 
 CUIRect CRichEditUI::TextArea() const {
-  CUIRect area = ClientRect();
-  const CUIRect padding = ScaleRect(textPadding_);
-  area.left += padding.left;
-  area.top += padding.top;
-  area.right -= padding.right;
-  area.bottom -= padding.bottom;
-  return area;
+  return InsetBy(ClientRect(), ScaleRect(textPadding_));
 }
 
 UINT CRichEditUI::DrawStyle() const {

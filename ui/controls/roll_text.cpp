@@ -109,13 +109,7 @@ void CRollTextUI::Step() {
 }
 
 CUIRect CRollTextUI::RollRect() const {
-  CUIRect rect = pos_;
-  const CUIRect padding = ScaleRect(textPadding_);
-  rect.left += padding.left;
-  rect.top += padding.top;
-  rect.right -= padding.right;
-  rect.bottom -= padding.bottom;
-  return rect;
+  return InsetBy(pos_, ScaleRect(textPadding_));
 }
 
 CUISize CRollTextUI::TextExtent() const {
