@@ -49,15 +49,10 @@ CComboWnd* CComboWnd::Open(CComboUI& owner) {
     CControlUI* item = owner.ChildAt(i);
     if (item->IsVisible()) itemsHeight += item->DesiredSize(SIZE{owner.GetWidth(), 9999}).cy;
   }
-  const RECT onScreen = ClientRectToScreen(ownerManager->PaintWindow(), owner.GetPos());
+  const RECT place = PopupRect(
+      owner, ClientRectToScreen(ownerManager->PaintWindow(), owner.GetPos()), itemsHeight);
   auto* popup = new CComboWnd(owner);
-  if (popup->Create(ownerManager->PaintWindow(), L"", WS_POPUP, WS_EX_TOOLWINDOW,
-                    PopupRect(owner, onScreen, itemsHeight)) == nullptr) {
-    delete popup;
-    return nullptr;
-  }
-  popup->ShowWindow(true, true);
-  return popup;
+  return ShowNewPopup(popup, ownerManager->PaintWindow(), place) ? popup : nullptr;
 }
 
 LRESULT CComboWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {

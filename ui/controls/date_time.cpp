@@ -238,13 +238,7 @@ CDateTimeWnd* CDateTimeWnd::Open(CDateTimeUI& owner) {
       PlacePopup(onScreen, SIZE{CCalendarUI::kWidth, CCalendarUI::kHeight}, PopupSide::Below,
                  WorkAreaAt(POINT{onScreen.left, onScreen.bottom}));
   auto* popup = new CDateTimeWnd(owner);
-  if (popup->Create(ownerManager->PaintWindow(), L"", WS_POPUP, WS_EX_TOOLWINDOW, place) ==
-      nullptr) {
-    delete popup;
-    return nullptr;
-  }
-  popup->ShowWindow(true, true);
-  return popup;
+  return ShowNewPopup(popup, ownerManager->PaintWindow(), place) ? popup : nullptr;
 }
 
 LRESULT CDateTimeWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/base/win_constants.h"
+#include "ui/engine/window_wnd.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo {
@@ -54,6 +55,15 @@ RECT ClientRectToScreen(HWND window, const RECT& rect) {
   ClientToScreen(window, &topLeft);
   ClientToScreen(window, &bottomRight);
   return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+bool ShowNewPopup(CWindowWnd* popup, HWND owner, const RECT& place) {
+  if (popup->Create(owner, L"", WS_POPUP, WS_EX_TOOLWINDOW, place) == nullptr) {
+    delete popup;
+    return false;
+  }
+  popup->ShowWindow(true, true);
+  return true;
 }
 
 }  // namespace Nimbo

@@ -6,6 +6,8 @@
 
 namespace Nimbo {
 
+class CWindowWnd;
+
 enum class PopupSide {
   // Under the anchor, left edges aligned (right edges when it does not fit); above it when
   // it does not fit below and there is more room above.
@@ -24,5 +26,9 @@ RECT WorkAreaAt(POINT point);
 // `rect`, in the client coordinates of `window`, in screen coordinates: where a popup
 // anchored on a control of that window is placed from.
 RECT ClientRectToScreen(HWND window, const RECT& rect);
+
+// Makes `popup` (a new object) a tool popup of `owner` at `place` and shows it active;
+// false, the object deleted, when no window could be made.
+bool ShowNewPopup(CWindowWnd* popup, HWND owner, const RECT& place);
 
 }  // namespace Nimbo
