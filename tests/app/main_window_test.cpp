@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_messages.h"
@@ -268,6 +269,26 @@ TEST_F(MainWindowTest, HandlerGivesTheExternalObjectWithAReference) {
 }
 
 // --- Search ---
+
+TEST_F(MainWindowTest, TheWindowButtonsAreNamedForScreenReadersByTheirTooltips) {
+  Open();
+  // The first four elements: the search button and the window buttons.
+  const auto firstFour = [&] {
+    const std::vector<Nimbo::AccessibleElement> shown =
+        backend_->Window(handle_).value().accessibleElements;
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < shown.size() && i < 4; ++i)
+      names.push_back(shown[i].name);
+    return std::pair(names, shown.size() >= 4 ? shown[3].bounds : Nimbo::RECT{});
+  };
+  using Names = std::vector<std::wstring>;
+  EXPECT_EQ(firstFour().first, (Names{L"搜索商品", L"最小化", L"最大化", L"关闭"}));
+  EXPECT_EQ(firstFour().second, Control(L"closebtn")->GetPos());
+
+  // Maximised, the restore button stands where the maximise button was, under its name.
+  Click(L"maxbtn");
+  EXPECT_EQ(firstFour().first, (Names{L"搜索商品", L"最小化", L"还原", L"关闭"}));
+}
 
 TEST_F(MainWindowTest, EnterInTheSearchBoxSearchesForTheTextAsTyped) {
   Open();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/engine/paint_manager_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -291,6 +293,38 @@ TEST_F(PaintTest, LayeredWindowsAnswerTheNonClientMessages) {
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(manager_->HandleWindowMessage(WM_NCACTIVATE, 1, 0, result));
   EXPECT_EQ(result, 0);
+}
+
+// Answers the "Button" interface, as the framework's buttons do.
+class ButtonProbe : public EventProbe {
+ public:
+  using EventProbe::EventProbe;
+  void* QueryInterfaceByName(const UIChar* name) override {
+    return std::wstring_view(name) == L"Button" ? this : EventProbe::QueryInterfaceByName(name);
+  }
+};
+
+TEST_F(PaintTest, LayoutNamesTheVisibleButtonsForScreenReadersByTooltipOrText) {
+  auto* root = new TestBox(L"root");
+  auto* close = root->Add(new ButtonProbe(L"close"), RECT{250, 0, 290, 20});
+  close->SetToolTip(L"关闭");
+  close->SetText(L"x");
+  root->Add(new ButtonProbe(L"support"), RECT{10, 170, 90, 190})->SetText(L"客服");
+  root->Add(new ButtonProbe(L"unnamed"), RECT{100, 170, 120, 190});
+  auto* hidden = root->Add(new ButtonProbe(L"restore"), RECT{210, 0, 240, 20});
+  hidden->SetToolTip(L"还原");
+  hidden->SetVisible(false);
+  root->Add(new EventProbe(L"label"), RECT{10, 10, 90, 30})->SetToolTip(L"not a button");
+  AttachAndPaint(root);
+
+  using Elements = std::vector<AccessibleElement>;
+  EXPECT_EQ(backend_->Window(window_)->accessibleElements,
+            (Elements{{L"关闭", RECT{250, 0, 290, 20}}, {L"客服", RECT{10, 170, 90, 190}}}));
+
+  // A button shown later is named after the next layout.
+  hidden->SetVisible(true);
+  PaintNow();
+  EXPECT_EQ(backend_->Window(window_)->accessibleElements.size(), 3u);
 }
 
 }  // namespace

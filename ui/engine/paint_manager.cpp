@@ -3,12 +3,14 @@
 #include "ui/engine/paint_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/base/cairo_state_scope.h"
 #include "ui/core/resource_settings.h"
 #include "ui/engine/control.h"
 #include "ui/engine/paint_manager_tables.h"
 #include "ui/engine/pointer_lists.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/private_fonts.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/canvas_pixels.h"
@@ -31,6 +33,19 @@ CControlUI* CollectPendingLayout(CControlUI* control, void* data) {
   if (!control->IsLayoutPending()) return nullptr;
   static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
   return control;
+}
+
+// Buttons, named by their tooltip or else their text: what a screen reader can offer of
+// the painted content.
+CControlUI* CollectAccessibleButton(CControlUI* control, void* data) {
+  if (control->QueryInterfaceByName(L"Button") == nullptr) return nullptr;
+  CUIString name = control->GetToolTip();
+  if (name.IsEmpty()) name = control->GetText();
+  if (!name.IsEmpty()) {
+    static_cast<std::vector<AccessibleElement>*>(data)->push_back(
+        AccessibleElement{std::wstring(name.Data(), name.Length()), control->GetPos()});
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -179,6 +194,9 @@ void CPaintManagerUI::HandlePaint() {
         }
       }
       sizeChanged = true;
+      std::vector<AccessibleElement> buttons;
+      root_->FindControl(CollectAccessibleButton, &buttons, kFindVisible);
+      SetAccessibleElements(paintWindow_, std::move(buttons));
       if (firstLayout_) {
         firstLayout_ = false;
         SendNotification(root_.get(), L"windowinit");

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/base/win_types.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/drag_drop.h"
 #include "ui/platform/native_browser.h"
 
@@ -246,6 +247,12 @@ class PlatformBackend {
   // --- Drag and drop ---
   // Whether the window takes drops of pictures and files (reported to the sink).
   virtual void SetNativeDropTarget(HWND window, bool enabled) = 0;
+
+  // --- Accessibility ---
+  // The push buttons the window's painted content shows screen readers, replacing earlier
+  // ones (accessibility.h).
+  virtual void SetNativeAccessibleElements(HWND window,
+                                           const std::vector<AccessibleElement>& elements) = 0;
   // Drags `picture` from `window` while a button is down; blocks until the drag ends
   // and answers the effect the target took (DROPEFFECT_NONE: cancelled or refused).
   virtual DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) = 0;

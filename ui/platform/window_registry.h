@@ -73,7 +73,8 @@ struct WindowRecord {
   std::unique_ptr<NativeEdit> edit;
   std::unique_ptr<NativeTooltip> tooltip;
   std::unique_ptr<NativeHostSlot> hostSlot;
-  std::shared_ptr<void> controlState;  // state of a built-in control's procedure
+  std::shared_ptr<void> controlState;                 // state of a built-in control's procedure
+  std::vector<AccessibleElement> accessibleElements;  // what screen readers are shown
 
   bool IsChild() const { return (style & 0x40000000u) != 0; }
   NativeChild* NativeChildWidget() const;

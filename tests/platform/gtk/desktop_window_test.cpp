@@ -1,8 +1,14 @@
 // Real windows of the gtk backend on an X desktop: input from xdotool, the window
 // manager's maximise, what a screenshot shows, and layered windows without a compositor.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/platform/gtk/desktop_fixture.h"
+#include "ui/base/gobject_ptr.h"
+#include "ui/platform/accessibility.h"
 
 namespace Nimbo::testing {
 namespace {
@@ -290,6 +296,61 @@ TEST_F(DesktopWindowTest, WindowManagerCloseBecomesScClose) {
   const std::vector<MSG> commands = Logged(WM_SYSCOMMAND);
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands[0].wParam & 0xFFF0, SC_CLOSE);
+}
+
+// A push button as the toolkit's accessibility tree shows it: name and place in the window.
+struct ShownButton {
+  std::string name;
+  RECT bounds;
+  bool operator==(const ShownButton&) const = default;
+};
+
+void CollectPushButtons(AtkObject* object, std::vector<ShownButton>& buttons) {
+  if (atk_object_get_role(object) == ATK_ROLE_PUSH_BUTTON) {
+    gint x = 0, y = 0, width = 0, height = 0;
+    atk_component_get_extents(ATK_COMPONENT(object), &x, &y, &width, &height, ATK_XY_WINDOW);
+    const char* name = atk_object_get_name(object);
+    buttons.push_back({name != nullptr ? name : "", RECT{x, y, x + width, y + height}});
+  }
+  for (gint i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+    const GObjectPtr<AtkObject> child(atk_object_ref_accessible_child(object, i));
+    if (child) CollectPushButtons(child.get(), buttons);
+  }
+}
+
+// The push buttons of the toolkit window titled `title`, as a screen reader finds them.
+std::vector<ShownButton> PushButtonsOf(const char* title) {
+  std::vector<ShownButton> buttons;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    const char* shown = gtk_window_get_title(window);
+    if (shown != nullptr && std::string(shown) == title)
+      CollectPushButtons(gtk_widget_get_accessible(GTK_WIDGET(window)), buttons);
+  }
+  g_list_free(windows);
+  return buttons;
+}
+
+TEST_F(DesktopWindowTest, PaintedButtonsAreNamedInTheAccessibilityTree) {
+  HWND window = ShowWindowAt(L"accessible", RECT{100, 100, 400, 300});
+  ASSERT_NE(window, nullptr);
+  SetAccessibleElements(window,
+                        {{L"最小化", RECT{200, 0, 228, 20}}, {L"关闭", RECT{228, 0, 267, 20}}});
+  const std::vector<ShownButton> expected{{"最小化", RECT{200, 0, 228, 20}},
+                                          {"关闭", RECT{228, 0, 267, 20}}};
+  ASSERT_TRUE(PumpUntil([&] { return PushButtonsOf("accessible") == expected; }))
+      << PushButtonsOf("accessible").size() << " buttons";
+
+  // Replaced, not added to; and clicks still reach the window beneath them.
+  SetAccessibleElements(window, {{L"还原", RECT{200, 0, 228, 20}}});
+  ASSERT_TRUE(PumpUntil([&] {
+    return PushButtonsOf("accessible") == std::vector<ShownButton>{{"还原", RECT{200, 0, 228, 20}}};
+  }));
+  ClearLog();
+  ASSERT_EQ(Run({"xdotool", "mousemove", "310", "110", "click", "1"}).exitCode, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Logged(WM_LBUTTONUP).empty(); }));
+  EXPECT_EQ(Logged(WM_LBUTTONDOWN).at(0).hwnd, window);
 }
 
 }  // namespace

@@ -286,6 +286,11 @@ void GtkPlatform::SetNativeDropTarget(HWND window, bool enabled) {
   if (GtkTopLevel* top = TopLevelOf(window)) top->SetDropTarget(enabled);
 }
 
+void GtkPlatform::SetNativeAccessibleElements(HWND window,
+                                              const std::vector<AccessibleElement>& elements) {
+  if (GtkTopLevel* top = TopLevelOf(window)) top->SetAccessibleElements(elements);
+}
+
 DWORD GtkPlatform::RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) {
   GtkTopLevel* top = TopLevelOf(window);
   if (top == nullptr || top->NativeWindow() == nullptr) return DROPEFFECT_NONE;

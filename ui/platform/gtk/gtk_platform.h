@@ -75,6 +75,8 @@ class GtkPlatform final : public PlatformBackend {
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
   POINT CursorPosition() const override;
   void SetNativeDropTarget(HWND window, bool enabled) override;
+  void SetNativeAccessibleElements(HWND window,
+                                   const std::vector<AccessibleElement>& elements) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
 
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host, bool multiLine) override;

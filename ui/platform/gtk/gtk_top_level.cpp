@@ -406,6 +406,28 @@ void GtkTopLevel::PlaceInputCaret(GtkWidget* focus, const GtkEditorKeys& edit) {
   gtk_widget_set_margin_top(preedit_, y);
 }
 
+void GtkTopLevel::SetAccessibleElements(const std::vector<AccessibleElement>& elements) {
+  for (GtkWidget* standIn : accessibleStandIns_)
+    gtk_widget_destroy(standIn);
+  accessibleStandIns_.clear();
+  for (const AccessibleElement& element : elements) {
+    GtkWidget* standIn = gtk_label_new(nullptr);
+    gtk_widget_set_halign(standIn, GTK_ALIGN_START);
+    gtk_widget_set_valign(standIn, GTK_ALIGN_START);
+    gtk_widget_set_margin_start(standIn, element.bounds.left);
+    gtk_widget_set_margin_top(standIn, element.bounds.top);
+    gtk_widget_set_size_request(standIn, std::max(1, WidthOf(element.bounds)),
+                                std::max(1, HeightOf(element.bounds)));
+    AtkObject* accessible = gtk_widget_get_accessible(standIn);
+    atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
+    atk_object_set_name(accessible, WideToUtf8(element.name).c_str());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), standIn);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay_), standIn, TRUE);
+    gtk_widget_show(standIn);
+    accessibleStandIns_.push_back(standIn);
+  }
+}
+
 void GtkTopLevel::UpdateInputFocus() {
   GtkWidget* focus = gtk_window_get_focus(Window());
   const bool hosted = focus != nullptr && ChildWindowOf(focus) != nullptr &&

@@ -61,6 +61,9 @@ class GtkTopLevel {
   void SetPerPixelAlpha(bool perPixelAlpha);
   // Takes drops of pictures and files, or stops taking them.
   void SetDropTarget(bool enabled);
+  // Empty widgets over the painted buttons that carry their names and places for the
+  // desktop's accessibility tools; they draw nothing and let the input through.
+  void SetAccessibleElements(const std::vector<AccessibleElement>& elements);
 
  private:
   bool IsLayered() const;
@@ -140,6 +143,7 @@ class GtkTopLevel {
   guint32 hostedKeyTime_ = 0;
   std::optional<guint32> handedOnKeyTime_;
   std::unique_ptr<GtkDropTarget> dropTarget_;
+  std::vector<GtkWidget*> accessibleStandIns_;  // owned by the overlay
 };
 
 }  // namespace Nimbo

@@ -613,6 +613,12 @@ void HeadlessBackend::SetNativeDropTarget(HWND window, bool enabled) {
   if (auto it = windows_.find(window); it != windows_.end()) it->second.state.dropTarget = enabled;
 }
 
+void HeadlessBackend::SetNativeAccessibleElements(HWND window,
+                                                  const std::vector<AccessibleElement>& elements) {
+  if (auto it = windows_.find(window); it != windows_.end())
+    it->second.state.accessibleElements = elements;
+}
+
 DWORD HeadlessBackend::RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) {
   drags_.push_back(DragRecord{window, picture, allowed});
   return dragAnswer_;

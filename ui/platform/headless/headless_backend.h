@@ -52,6 +52,7 @@ class HeadlessBackend final : public PlatformBackend {
     int cursor = 0;
     int presentCount = 0;
     bool dropTarget = false;
+    std::vector<AccessibleElement> accessibleElements;
   };
 
   struct EditState {
@@ -223,6 +224,8 @@ class HeadlessBackend final : public PlatformBackend {
   bool BeginMoveSize(HWND window, int hitCode, POINT screen, const MINMAXINFO& limits) override;
   POINT CursorPosition() const override;
   void SetNativeDropTarget(HWND window, bool enabled) override;
+  void SetNativeAccessibleElements(HWND window,
+                                   const std::vector<AccessibleElement>& elements) override;
   DWORD RunDragSource(HWND window, const DragDropBitmap& picture, DWORD allowed) override;
   std::unique_ptr<NativeEdit> CreateNativeEdit(HWND edit, HWND host, bool multiLine) override;
   std::unique_ptr<NativeTooltip> CreateNativeTooltip(HWND tooltip, HWND owner) override;
