@@ -84,12 +84,7 @@ TEST_F(IPAddress, TypedInPlaceFieldByField) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    if (s.typed.empty()) {
-      Key(s.key);
-    } else {
-      backend_->TypeText(s.typed);
-      Dispatch();
-    }
+    TypeOrKey(s.typed, s.key);
     EXPECT_EQ(ip->GetText(), s.text);
     EXPECT_EQ(ip->CurrentField(), s.field);
   }
@@ -274,12 +269,7 @@ TEST_F(DateTime, StepsAndTypingKeepTheDayInItsMonth) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    if (s.typed.empty()) {
-      Key(s.key);
-    } else {
-      backend_->TypeText(s.typed);
-      Dispatch();
-    }
+    TypeOrKey(s.typed, s.key);
     EXPECT_EQ(date->GetText(), s.text);
   }
   EXPECT_TRUE(recorder_.OfType(L"textchanged").empty());

@@ -60,6 +60,18 @@ class MarkupWindowTest : public ManagedWindowTest {
     backend_->KeyPress(virtualKey);
     Dispatch();
   }
+  void Type(const std::wstring& text) {
+    backend_->TypeText(text);
+    Dispatch();
+  }
+  // One step of a typing table: `text` typed, or `virtualKey` pressed when it is empty.
+  void TypeOrKey(const std::wstring& text, int virtualKey) {
+    if (text.empty()) {
+      Key(virtualKey);
+    } else {
+      Type(text);
+    }
+  }
   // Lets `milliseconds` pass on the virtual clock and runs what became due.
   void Tick(uint32_t milliseconds) {
     backend_->AdvanceClock(milliseconds);

@@ -28,10 +28,6 @@ class RichEdit : public MarkupWindowTest {
     Dispatch();
     return editor->NativeWindow();
   }
-  void Type(const std::wstring& text) {
-    backend_->TypeText(text);
-    Dispatch();
-  }
 };
 
 TEST_F(RichEdit, TypesLinesAndReportsEachChange) {
