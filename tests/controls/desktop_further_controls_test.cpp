@@ -3,12 +3,10 @@
 // a slider dragged with the mouse, and a day clicked in the date picker's popup.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/platform/gtk/desktop_fixture.h"
+#include "tests/support/managed_desktop_window.h"
 #include "tests/support/notice_recorder.h"
 #include "ui/base/text_encoding.h"
 #include "ui/builder/skin_builder.h"
@@ -24,26 +22,12 @@ namespace {
 constexpr int kLeft = 100;
 constexpr int kTop = 100;
 
-class DesktopFurtherControls : public DesktopTest {
+class DesktopFurtherControls : public ManagedDesktopTest {
  protected:
-  void TearDown() override {
-    if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
-    manager_.reset();
-    DesktopTest::TearDown();
-  }
   // A 300 × 200 window whose messages go to a paint manager holding `body`.
   void Open(const std::wstring& body) {
-    manager_ = std::make_unique<CPaintManagerUI>();
-    window_ = Create(L"further controls", RECT{kLeft, kTop, kLeft + 300, kTop + 200}, WS_POPUP);
-    ASSERT_NE(window_, nullptr);
-    Handle(window_,
-           [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-             LRESULT result = 0;
-             if (manager_ && manager_->HandleWindowMessage(message, wParam, lParam, result))
-               return result;
-             return std::nullopt;
-           });
-    manager_->AttachWindow(window_);
+    CreateManagedWindow(L"further controls", RECT{kLeft, kTop, kLeft + 300, kTop + 200});
+    if (HasFatalFailure()) return;
     CSkinBuilder builder;
     const std::wstring markup = L"<Window size=\"300,200\">" + body + L"</Window>";
     CControlUI* root = builder.Build(markup.c_str(), nullptr, nullptr, manager_.get());
@@ -59,8 +43,6 @@ class DesktopFurtherControls : public DesktopTest {
     return {std::to_string(kLeft + x), std::to_string(kTop + y)};
   }
 
-  HWND window_ = nullptr;
-  std::unique_ptr<CPaintManagerUI> manager_;
   NoticeRecorder recorder_;
 };
 
