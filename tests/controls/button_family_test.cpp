@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/managed_window.h"
-#include "tests/support/notice_recorder.h"
+#include "tests/controls/markup_window.h"
 #include "tests/support/temp_folder.h"
 #include "ui/base/canvas.h"
 #include "ui/base/win_constants.h"
-#include "ui/builder/skin_builder.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
@@ -25,47 +23,10 @@
 namespace Nimbo::testing {
 namespace {
 
-// Builds markup (the body of a Window element) into the window's manager, lays it out
-// and paints it once.
-class ButtonFamily : public ManagedWindowTest {
+// The controls built from markup in a 200 × 150 window.
+class ButtonFamily : public MarkupWindowTest {
  protected:
-  void Load(const std::wstring& body) {
-    const std::wstring markup = L"<Window size=\"200,150\">" + body + L"</Window>";
-    CSkinBuilder builder;
-    CControlUI* root = builder.Build(markup.c_str(), nullptr, nullptr, manager_.get());
-    ASSERT_NE(root, nullptr);
-    manager_->AddNotificationReceiver(&recorder_);
-    AttachAndPaint(root);
-    recorder_.notices.clear();
-  }
-  template <typename Control>
-  Control* Find(const UIChar* name) {
-    return static_cast<Control*>(manager_->ControlByName(name));
-  }
-  void Press(int x, int y) {
-    backend_->MouseMove(At(x, y));
-    backend_->MousePress(At(x, y));
-    backend_->DispatchPending();
-  }
-  void Drag(int x, int y) {
-    backend_->MouseMove(At(x, y));
-    backend_->DispatchPending();
-  }
-  void Release(int x, int y) {
-    backend_->MouseRelease(At(x, y));
-    backend_->DispatchPending();
-  }
-  void Click(int x, int y) {
-    Press(x, y);
-    Release(x, y);
-  }
-  void Paint() {
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
-    backend_->DispatchPending();
-  }
-
-  NoticeRecorder recorder_;
+  ButtonFamily() : MarkupWindowTest(SIZE{200, 150}) {}
 };
 
 constexpr const UIChar* kButtons =
@@ -97,7 +58,7 @@ TEST_F(ButtonFamily, PressDragReleaseClicksOnlyWhenReleasedInside) {
     const bool inside = PtInRect(&ok->GetPos(), c.path.front());
     EXPECT_EQ((ok->GetButtonState() & kButtonPushed) != 0, inside);
     for (size_t i = 1; i < c.path.size(); ++i) {
-      Drag(c.path[i].x, c.path[i].y);
+      MoveTo(c.path[i].x, c.path[i].y);
       if (inside) {
         EXPECT_EQ((ok->GetButtonState() & kButtonPushed) != 0, PtInRect(&ok->GetPos(), c.path[i]));
         EXPECT_NE(ok->GetButtonState() & kButtonCaptured, 0u);
@@ -108,16 +69,16 @@ TEST_F(ButtonFamily, PressDragReleaseClicksOnlyWhenReleasedInside) {
     const std::vector<Notice> expected =
         c.clicks ? std::vector<Notice>{{L"click", L"ok", 0}} : std::vector<Notice>{};
     EXPECT_EQ(recorder_.notices, expected);
-    Drag(100, 100);
+    MoveTo(100, 100);
   }
 }
 
 TEST_F(ButtonFamily, HotFollowsTheMouseAndDisablingClearsEveryState) {
   Load(kButtons);
   auto* ok = Find<CButtonUI>(L"ok");
-  Drag(20, 20);
+  MoveTo(20, 20);
   EXPECT_EQ(ok->GetButtonState() & kButtonHot, kButtonHot);
-  Drag(100, 100);
+  MoveTo(100, 100);
   EXPECT_EQ(ok->GetButtonState() & kButtonHot, 0u);
   Press(20, 20);
   ok->SetEnabled(false);
@@ -292,7 +253,7 @@ TEST_F(ButtonFamily, StateImageIsCutIntoEqualPictures) {
   Load(L"<VerticalLayout><Button name=\"four\" stateimage=\"file='" + path +
        L"'\" statecount=\"4\"/><Button name=\"two\" stateimage=\"file='" + path +
        L"'\" statecount=\"2\"/></VerticalLayout>");
-  Paint();
+  PaintNow();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::wstring(c.name));
     auto* button = Find<CButtonUI>(c.name);
@@ -308,7 +269,7 @@ TEST_F(ButtonFamily, MissingStateImageCutsNothing) {
   Load(
       L"<VerticalLayout><Button name=\"b\" stateimage=\"file='nowhere.png'\" statecount=\"4\"/>"
       L"</VerticalLayout>");
-  Paint();
+  PaintNow();
   EXPECT_TRUE(Find<CButtonUI>(L"b")->GetNormalImage().IsEmpty());
 }
 
@@ -320,12 +281,12 @@ TEST_F(ButtonFamily, SelectedOptionPaintsOnlyItsSelectedBackground) {
       L" selected=\"true\"/>"
       L"<Control bkcolor=\"#FF00FF00\"/>"
       L"</VerticalLayout>");
-  Paint();
+  PaintNow();
   // The window's own background stays where the plain option paints nothing.
   EXPECT_NE(backend_->PixelAt(window_, 10, 15), 0xFFFF0000u);
   EXPECT_EQ(backend_->PixelAt(window_, 10, 45), 0xFF0000FFu);
   Find<COptionUI>(L"plain")->Select(false);
-  Paint();
+  PaintNow();
   EXPECT_EQ(backend_->PixelAt(window_, 10, 15), 0xFFFF0000u);
 }
 
@@ -376,7 +337,7 @@ TEST_F(ButtonFamily, AutoWidthLabelTakesTheWidthOfItsText) {
 
   // A longer text widens it at the next layout.
   label->SetText(L"Lumo coupons and more");
-  Paint();
+  PaintNow();
   EXPECT_GT(label->GetWidth(), textWidth + 8);
 }
 
@@ -387,7 +348,7 @@ TEST_F(ButtonFamily, TextLinksHoverAndClick) {
       L"<Control/>"
       L"</VerticalLayout>");
   auto* text = Find<CTextUI>(L"t");
-  Paint();
+  PaintNow();
   ASSERT_EQ(text->LinkCount(), 2);
   EXPECT_EQ(text->ControlFlags(), kControlFlagSetCursor);
   auto pointOn = [&](int link) {
@@ -407,11 +368,11 @@ TEST_F(ButtonFamily, TextLinksHoverAndClick) {
   recorder_.notices.clear();
   Click(second.x, second.y);
   EXPECT_EQ(recorder_.notices, (std::vector<Notice>{{L"link", L"t", 1}}));
-  Drag(second.x, 59);
+  MoveTo(second.x, 59);
   EXPECT_EQ(text->HoverLink(), -1);
 
   text->SetText(L"");
-  Paint();
+  PaintNow();
   EXPECT_EQ(text->LinkCount(), 0);
 }
 
