@@ -20,6 +20,9 @@ namespace {
 // Win32 reports keys that only type text (no key code of their own) as VK_PACKET.
 constexpr int kVkPacket = 0xE7;
 
+// The place of an accessibility stand-in, in the window's client coordinates.
+constexpr char kStandInBounds[] = "nimbo-stand-in-bounds";
+
 constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                               GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
                               GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
@@ -412,12 +415,9 @@ void GtkTopLevel::SetAccessibleElements(const std::vector<AccessibleElement>& el
   accessibleStandIns_.clear();
   for (const AccessibleElement& element : elements) {
     GtkWidget* standIn = gtk_label_new(nullptr);
-    gtk_widget_set_halign(standIn, GTK_ALIGN_START);
-    gtk_widget_set_valign(standIn, GTK_ALIGN_START);
-    gtk_widget_set_margin_start(standIn, element.bounds.left);
-    gtk_widget_set_margin_top(standIn, element.bounds.top);
-    gtk_widget_set_size_request(standIn, std::max(1, WidthOf(element.bounds)),
-                                std::max(1, HeightOf(element.bounds)));
+    // Placed by OnChildPosition, wherever the window's size stands.
+    g_object_set_data_full(G_OBJECT(standIn), kStandInBounds, new RECT(element.bounds),
+                           [](gpointer bounds) { delete static_cast<RECT*>(bounds); });
     AtkObject* accessible = gtk_widget_get_accessible(standIn);
     atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
     atk_object_set_name(accessible, WideToUtf8(element.name).c_str());
@@ -655,6 +655,8 @@ void GtkTopLevel::OnPreeditChanged(GtkIMContext* context, gpointer self) {
 gboolean GtkTopLevel::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
                                       gpointer) {
   const RECT* bounds = ChildBoundsOf(child);
+  if (bounds == nullptr)
+    bounds = static_cast<const RECT*>(g_object_get_data(G_OBJECT(child), kStandInBounds));
   if (bounds == nullptr) return FALSE;
   allocation->x = bounds->left;
   allocation->y = bounds->top;
