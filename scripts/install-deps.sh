@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config clang-format git zip
   # libraries
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libglib2.0-dev
+  libgtk-3-dev libx11-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libglib2.0-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev libcjson-dev nlohmann-json3-dev
   zlib1g-dev libminizip-dev libstb-dev libcpp-httplib-dev libqrencode-dev
   libgif-dev

@@ -290,6 +290,30 @@ TEST_F(MainWindowTest, TheWindowButtonsAreNamedForScreenReadersByTheirTooltips) 
   EXPECT_EQ(firstFour().first, (Names{L"搜索商品", L"最小化", L"还原", L"关闭"}));
 }
 
+TEST_F(MainWindowTest, TheSkinFollowsTheScreensScale) {
+  struct Case {
+    int dpi;
+    int titleBarHeight;
+    int searchBoxWidth;
+    int windowWidth;
+  };
+  // 100 %, 150 % and 200 %: the title bar (50), the search box (256) and the window
+  // (1010) grow with the screen.
+  for (const Case& c :
+       {Case{96, 50, 256, 1010}, Case{144, 75, 384, 1515}, Case{192, 100, 512, 2020}}) {
+    SCOPED_TRACE(c.dpi);
+    backend_->SetScreenDpi(c.dpi);
+    Open();
+    ASSERT_EQ(window_->Manager().DpiScaleHelper()->Dpi(), c.dpi);
+    EXPECT_EQ(Control(L"titlebar")->GetPos().Height(), c.titleBarHeight);
+    EXPECT_EQ(Control(L"edit.search")->GetParent()->GetPos().Width(), c.searchBoxWidth);
+    EXPECT_EQ(window_->Manager().InitialSize().cx, c.windowWidth);
+    Nimbo::DestroyWindow(handle_);
+    backend_->DispatchPending();
+    DropQuit();
+  }
+}
+
 TEST_F(MainWindowTest, EnterInTheSearchBoxSearchesForTheTextAsTyped) {
   Open();
   const std::wstring texts[] = {L"连衣裙", L"it's \"x\" \\ </script>", L"a\\'b"};

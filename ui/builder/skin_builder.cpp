@@ -10,6 +10,7 @@
 #include "ui/core/resource_index.h"
 #include "ui/core/resource_settings.h"
 #include "ui/engine/control.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/paint_manager.h"
 
 namespace Nimbo {
@@ -169,21 +170,27 @@ void ApplyShadowAttribute(const UIChar* name, const UIChar* value, CShadowUI& sh
 }
 
 void ApplyWindowAttribute(const UIChar* name, const UIChar* value, CPaintManagerUI& manager) {
+  // The window's own lengths are written at 100 %, like the controls'.
+  const DpiScale& dpi = *manager.DpiScaleHelper();
+  const auto scaledEdges = [&dpi](const CUIRect& rect) {
+    return RECT{dpi.Scale(rect.left), dpi.Scale(rect.top), dpi.Scale(rect.right),
+                dpi.Scale(rect.bottom)};
+  };
   if (NameIs(name, L"size")) {
-    const CUISize size = ParseSizeValue(value);
+    const SIZE size = dpi.ScaleSize(ParseSizeValue(value));
     manager.SetInitialSize(size.cx, size.cy);
   } else if (NameIs(name, L"sizebox")) {
-    manager.SetSizeBox(ParseRectValue(value));
+    manager.SetSizeBox(scaledEdges(ParseRectValue(value)));
   } else if (NameIs(name, L"caption")) {
-    manager.SetCaptionArea(ParseRectValue(value));
+    manager.SetCaptionArea(scaledEdges(ParseRectValue(value)));
   } else if (NameIs(name, L"roundcorner")) {
-    const CUISize corner = ParseSizeValue(value);
+    const SIZE corner = dpi.ScaleSize(ParseSizeValue(value));
     manager.SetRoundCorner(corner.cx, corner.cy);
   } else if (NameIs(name, L"mininfo")) {
-    const CUISize size = ParseSizeValue(value);
+    const SIZE size = dpi.ScaleSize(ParseSizeValue(value));
     manager.SetMinTrackSize(size.cx, size.cy);
   } else if (NameIs(name, L"maxinfo")) {
-    const CUISize size = ParseSizeValue(value);
+    const SIZE size = dpi.ScaleSize(ParseSizeValue(value));
     manager.SetMaxTrackSize(size.cx, size.cy);
   } else if (NameIs(name, L"showdirty")) {
     manager.SetShowUpdateRect(ParseBoolValue(value));

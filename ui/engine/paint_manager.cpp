@@ -404,7 +404,10 @@ void CPaintManagerUI::RemoveOverlayPainter(CControlUI* control) {
 }
 
 DpiScale* CPaintManagerUI::DpiScaleHelper() {
-  if (!dpiScale_) dpiScale_ = std::make_unique<DpiScale>();
+  if (!dpiScale_) {
+    dpiScale_ = std::make_unique<DpiScale>();
+    dpiScale_->SetDpi(static_cast<int>(GetDpiForSystem()));
+  }
   return dpiScale_.get();
 }
 

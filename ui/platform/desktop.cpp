@@ -84,6 +84,10 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
   return 1;
 }
 
+UINT GetDpiForSystem() {
+  return static_cast<UINT>(Backend().ScreenDpi());
+}
+
 int GetSystemMetrics(int index) {
   MONITORINFO primary;
   switch (index) {

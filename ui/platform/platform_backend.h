@@ -270,6 +270,8 @@ class PlatformBackend {
 
   // --- Desktop ---
   virtual std::vector<MonitorDescription> Monitors() const = 0;
+  // The screen's resolution in dots per inch: 96 at 100 %, 144 at 150 %, 192 at 200 %.
+  virtual int ScreenDpi() const = 0;
   // Replaces the clipboard's contents. Any thread.
   virtual bool PublishClipboard(std::vector<ClipboardItem> items) = 0;
   // Hands the clipboard's contents to the desktop's clipboard manager, where one runs,

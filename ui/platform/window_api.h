@@ -218,6 +218,8 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 int GetSystemMetrics(int index);
+// The screen's resolution in dots per inch, 96 at 100 %.
+UINT GetDpiForSystem();
 
 // --- Message box ---
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);

@@ -1,6 +1,11 @@
 #include "ui/platform/gtk/gtk_desktop.h"
 
+#include <gdk/gdkx.h>
 #include <gio/gio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
@@ -47,6 +52,23 @@ constexpr CursorName kCursorNames[] = {
 };
 
 }  // namespace
+
+int TakeOverScreenScale() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return 96;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  const int windowScale =
+      monitor != nullptr ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
+  double dpi = 96;
+  if (const char* resource = XGetDefault(GDK_DISPLAY_XDISPLAY(display), "Xft", "dpi")) {
+    const double value = std::strtod(resource, nullptr);
+    // Values outside any real screen's are typing errors.
+    if (value >= 48 && value <= 480) dpi = value;
+  }
+  gdk_x11_display_set_window_scale(display, 1);
+  return static_cast<int>(std::lround(dpi * windowScale));
+}
 
 std::vector<MonitorDescription> DesktopMonitors() {
   std::vector<MonitorDescription> monitors;

@@ -15,6 +15,12 @@ namespace Nimbo {
 // Every monitor of the default display with its work area; exactly one is primary.
 std::vector<MonitorDescription> DesktopMonitors();
 
+// The screen's resolution in dots per inch, 96 at 100 %: Xft.dpi (96 when unset) times
+// the toolkit's window scale (the monitor's, or GDK_SCALE). Then the toolkit's own
+// scaling is turned off: the framework draws every pixel itself, so nothing it paints is
+// stretched afterwards. Once, before the first window.
+int TakeOverScreenScale();
+
 // Hands `uri` to the desktop's default handler for its scheme through GIO (no shell
 // ever sees it). False when no handler exists or it cannot be started. Any thread.
 bool LaunchDefaultHandler(const std::string& uri);

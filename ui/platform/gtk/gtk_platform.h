@@ -12,6 +12,7 @@
 
 #include "ui/base/gobject_ptr.h"
 #include "ui/platform/gtk/gtk_clipboard.h"
+#include "ui/platform/gtk/gtk_desktop.h"
 #include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
@@ -86,6 +87,7 @@ class GtkPlatform final : public PlatformBackend {
                                                      const NativeBrowserOptions& options) override;
 
   std::vector<MonitorDescription> Monitors() const override;
+  int ScreenDpi() const override { return screenDpi_; }
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
   void StoreClipboard() override;
   bool OpenUri(const std::string& uri) override;
@@ -115,6 +117,7 @@ class GtkPlatform final : public PlatformBackend {
   POINT pendingMoveStart_;
   guint moveSizeWatch_ = 0;
   gulong compositedHandler_ = 0;
+  int screenDpi_ = TakeOverScreenScale();
   int focusChangesByCode_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/base/text_encoding.h"
 #include "ui/platform/gtk/gtk_widget_host.h"
 #include "ui/platform/native_browser.h"
+#include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
 
@@ -289,6 +290,8 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
   GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(
       g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
                                      "user-content-manager", content.get(), nullptr))));
+  // Pages follow the screen's scale as the skin does: the toolkit stretches nothing.
+  webkit_web_view_set_zoom_level(view.get(), CurrentPlatformBackend().ScreenDpi() / 96.0);
   if (!HostGtkWidget(child, GTK_WIDGET(view.get()))) {
     gtk_widget_destroy(GTK_WIDGET(view.get()));
     return nullptr;

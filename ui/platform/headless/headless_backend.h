@@ -118,6 +118,8 @@ class HeadlessBackend final : public PlatformBackend {
   // --- Screen ---
   // Default: one primary 1920 × 1080 monitor with a 40-pixel panel at the bottom.
   void SetMonitors(std::vector<MonitorDescription> monitors);
+  // Default 96 (100 %).
+  void SetScreenDpi(int dpi) { screenDpi_ = dpi; }
   // Default: composited. Reports the change to the shared code at once.
   void SetCompositorAvailable(bool available);
 
@@ -233,6 +235,7 @@ class HeadlessBackend final : public PlatformBackend {
   std::unique_ptr<NativeBrowser> CreateNativeBrowser(HWND child, NativeBrowserClient& client,
                                                      const NativeBrowserOptions& options) override;
   std::vector<MonitorDescription> Monitors() const override;
+  int ScreenDpi() const override { return screenDpi_; }
   bool PublishClipboard(std::vector<ClipboardItem> items) override;
   void StoreClipboard() override;
   bool OpenUri(const std::string& uri) override;
@@ -263,6 +266,7 @@ class HeadlessBackend final : public PlatformBackend {
   PlatformEventSink* sink_ = nullptr;
   std::atomic<uint64_t> now_{1000};
   std::vector<MonitorDescription> monitors_;
+  int screenDpi_ = 96;
   bool compositor_ = true;
   std::map<HWND, NativeWindow> windows_;
   std::vector<HWND> stacking_;
