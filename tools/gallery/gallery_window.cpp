@@ -3,6 +3,7 @@
 #include "ui/builder/control_factory.h"
 #include "ui/controls/slider.h"
 #include "ui/engine/paint_manager.h"
+#include "ui/platform/window_api.h"
 
 namespace nimbo_gallery {
 
@@ -129,6 +130,12 @@ void CGalleryWnd::ReceiveNotification(Nimbo::UINotify& notify) {
     }
   }
   WindowImplBase::ReceiveNotification(notify);
+}
+
+Nimbo::LRESULT CGalleryWnd::HandleClose(Nimbo::UINT, Nimbo::WPARAM, Nimbo::LPARAM, bool& handled) {
+  Nimbo::PostQuitMessage(0);
+  handled = true;
+  return 0;
 }
 
 void CGalleryWnd::AfterLastMessage(Nimbo::HWND window) {

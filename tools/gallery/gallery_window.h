@@ -17,6 +17,12 @@ class CGalleryWnd : public Nimbo::WindowImplBase {
   void AfterSkinLoaded() override;
   void ReceiveNotification(Nimbo::UINotify& notify) override;
   void AfterLastMessage(Nimbo::HWND window) override;
+
+ protected:
+  // Closing ends the message loop and leaves the window to main: destroyed inside the
+  // loop, the window object would be gone while the loop still reads it.
+  Nimbo::LRESULT HandleClose(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
+                             bool& handled) override;
 };
 
 }  // namespace nimbo_gallery
