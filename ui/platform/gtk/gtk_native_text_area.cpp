@@ -15,7 +15,7 @@ GtkNativeTextArea* Self(gpointer self) {
 }
 
 // A scrolled window around a text view whose lines wrap: only up and down scroll.
-GtkWidget* MakeScrolledTextView(GtkTextView** view) {
+GtkWidget* MakeScrolledTextView() {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                  GTK_POLICY_AUTOMATIC);
@@ -24,8 +24,11 @@ GtkWidget* MakeScrolledTextView(GtkTextView** view) {
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(text), GTK_WRAP_WORD_CHAR);
   gtk_container_add(GTK_CONTAINER(scrolled), text);
   gtk_widget_show(text);
-  *view = GTK_TEXT_VIEW(text);
   return scrolled;
+}
+
+GtkTextView* TextViewIn(GtkWidget* scrolled) {
+  return GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
 }
 
 int CharCount(GtkTextBuffer* buffer) {
@@ -35,8 +38,9 @@ int CharCount(GtkTextBuffer* buffer) {
 }  // namespace
 
 GtkNativeTextArea::GtkNativeTextArea(GtkPlatform& platform, HWND edit, GtkWidget* childArea)
-    : GtkChildWidget(platform, edit, childArea, MakeScrolledTextView(&view_)),
-      GtkEditorKeys(GTK_WIDGET(view_)),
+    : GtkChildWidget(platform, edit, childArea, MakeScrolledTextView()),
+      GtkEditorKeys(GTK_WIDGET(TextViewIn(ChildWidget()))),
+      view_(TextViewIn(ChildWidget())),
       style_(gtk_css_provider_new()) {
   // Keys reach the view through the window's input method, as for the field.
   g_object_set(GTK_WIDGET(view_), "im-module", "gtk-im-context-none", nullptr);
