@@ -85,20 +85,26 @@ TEST_F(WindowUseTest, ThePlaceIsKeptBetweenRuns) {
   lumo.PressKey("ctrl+q");
   ASSERT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
 
+  size_t mark = lumo.RequestCount();
   ASSERT_TRUE(lumo.Start().empty());
   EXPECT_TRUE(placedAt(100, 80, 1200, 800))
       << "restarted at " << lumo.Geometry().x << "," << lumo.Geometry().y << " "
       << lumo.Geometry().width << "x" << lumo.Geometry().height;
 
+  // A window that has asked for its page is past start-up and answers its caption; a
+  // click before that can be lost on a slow (sanitizer) run.
+  ASSERT_TRUE(lumo.WaitForCatalogueQuery(mark, 30000)) << "no catalogue request";
   lumo.DoubleClickAt(300, 12);  // the caption: maximise
   ASSERT_TRUE(WaitUntil([&] { return lumo.Geometry().width > 1200; }, 10000));
   const WindowGeometry maximised = lumo.Geometry();
   lumo.PressKey("ctrl+q");
   ASSERT_EQ(lumo.WaitForExit(15000), std::optional<int>(0));
 
+  mark = lumo.RequestCount();
   ASSERT_TRUE(lumo.Start().empty());
   EXPECT_TRUE(placedAt(maximised.x, maximised.y, maximised.width, maximised.height))
       << "not maximised again after the restart";
+  ASSERT_TRUE(lumo.WaitForCatalogueQuery(mark, 30000)) << "no catalogue request";
   lumo.DoubleClickAt(300, 12);  // restore: to the bounds from before maximising
   EXPECT_TRUE(placedAt(100, 80, 1200, 800));
   lumo.Shoot("restored-after-restart");
