@@ -208,8 +208,11 @@ bool CMainWnd::RestorePlacement() {
   normalBounds_ = b;
   Nimbo::MoveWindow(window_, b.left, b.top, b.right - b.left, b.bottom - b.top, 1);
   // Posted: a window maximised before it is first shown would be shown at its normal size.
-  if (placement->maximised)
+  if (placement->maximised) {
+    // The kept bounds stand: the window may not have taken them yet when it maximises.
+    keepNormalBounds_ = true;
     Nimbo::PostMessageW(window_, Nimbo::WM_SYSCOMMAND, Nimbo::SC_MAXIMIZE, 0);
+  }
   return true;
 }
 
@@ -229,8 +232,20 @@ void CMainWnd::SavePlacement() {
 
 Nimbo::LRESULT CMainWnd::HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam,
                                           Nimbo::LPARAM lParam, bool& handled) {
-  if (wParam == Nimbo::SC_MAXIMIZE && !Nimbo::IsZoomed(window_))
-    Nimbo::GetWindowRect(window_, &normalBounds_);
+  if (wParam == Nimbo::SC_MAXIMIZE && !Nimbo::IsZoomed(window_)) {
+    if (!keepNormalBounds_) Nimbo::GetWindowRect(window_, &normalBounds_);
+    keepNormalBounds_ = false;
+  }
+  if (wParam == Nimbo::SC_RESTORE && Nimbo::IsZoomed(window_)) {
+    const Nimbo::LRESULT result =
+        WindowImplBase::HandleSysCommand(message, wParam, lParam, handled);
+    // The desktop restores to the size it last saw, which for a window maximised at
+    // start-up is the skin's size, not the kept one.
+    const Nimbo::RECT& b = normalBounds_;
+    if (b.right > b.left && b.bottom > b.top)
+      Nimbo::MoveWindow(window_, b.left, b.top, b.right - b.left, b.bottom - b.top, 1);
+    return result;
+  }
   if (wParam == Nimbo::SC_CLOSE) {
     SavePlacement();
     Nimbo::PostQuitMessage(0);

@@ -95,6 +95,7 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::CWebBrowserUI* statsBrowser_ = nullptr;
   // The bounds the window had before it was maximised, kept for the next run.
   Nimbo::RECT normalBounds_{};
+  bool keepNormalBounds_ = false;
   bool statsLoaded_ = false;
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
   CStatsEventHandler statsHandler_;

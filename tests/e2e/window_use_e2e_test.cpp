@@ -106,7 +106,9 @@ TEST_F(WindowUseTest, ThePlaceIsKeptBetweenRuns) {
       << "not maximised again after the restart";
   ASSERT_TRUE(lumo.WaitForCatalogueQuery(mark, 30000)) << "no catalogue request";
   lumo.DoubleClickAt(300, 12);  // restore: to the bounds from before maximising
-  EXPECT_TRUE(placedAt(100, 80, 1200, 800));
+  EXPECT_TRUE(placedAt(100, 80, 1200, 800))
+      << "restored to " << lumo.Geometry().x << "," << lumo.Geometry().y << " "
+      << lumo.Geometry().width << "x" << lumo.Geometry().height;
   lumo.Shoot("restored-after-restart");
 }
 
