@@ -3,7 +3,7 @@
 #   bench/compare.sh                 builds Release in build/release, measures, prints the table
 #   bench/compare.sh --quick         fewer repetitions and rounds
 #   bench/compare.sh --build DIR     measures the programs already built in DIR (no build)
-#   bench/compare.sh --check FILE    also fails when a ratio is 2x worse than in FILE (a
+#   bench/compare.sh --check FILE    also fails when a ratio is 4x worse than in FILE (a
 #                                    table this script printed, as bench/compare-table.md),
 #                                    unless it is still twice as good as its goal
 #   bench/compare.sh --no-desktop    leaves out start-up and memory (no Xvfb, no WebKit)
@@ -158,7 +158,10 @@ if check:
             continue
         before = committed[figure]
         worse = before / ratio if higher else ratio / before
-        if worse > 2:
+        # Machines differ in more than load: a CI machine whose memory copy was twice as
+        # fast moved the frame ratios by 2.4x with no change in the code. Only a regression
+        # no machine explains fails.
+        if worse > 4:
             print(f"compare: {figure} is {worse:.1f}× worse than the committed {before:.2f}×",
                   file=sys.stderr)
             failed = True

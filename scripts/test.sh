@@ -5,9 +5,8 @@
 #   build     the program, tests and benchmarks (RelWithDebInfo, warnings are errors)
 #   layers    which layer includes what (check-layers.sh)
 #   tests     every group (unit, platform, render, e2e), desktop tests under Xvfb + openbox
-#   peers     bench/compare.sh in its quick mode on this build: prints the table of ratios
-#             to the peers and fails only when a measurement cannot be taken; timings are
-#             never a pass/fail criterion, as they depend on the machine the run lands on
+#   peers     bench/compare.sh in its quick mode on this build: fails only when a ratio to
+#             a peer is four times as bad as in the committed table (machines differ)
 #   address   every group again, and every fuzz target over its corpus (fuzz/corpus/), under
 #             AddressSanitizer + UndefinedBehaviorSanitizer with the leak checker; leaks
 #             inside fontconfig, pango, GTK and GLib are suppressed (lsan-suppressions.txt),
@@ -67,8 +66,8 @@ echo "== tests"
 (cd build/ci && \
   "$root/scripts/with-desktop.sh" ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
-echo "== peers (bench/compare.sh --quick)"
-bash bench/compare.sh --quick --build build/ci
+echo "== peers (bench/compare.sh --quick against bench/compare-table.md)"
+bash bench/compare.sh --quick --build build/ci --check bench/compare-table.md
 
 ((sanitizers)) || exit 0
 
