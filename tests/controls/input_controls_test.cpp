@@ -126,6 +126,41 @@ TEST_F(IPAddress, EditBoxTakesItsTextBackOnLeaving) {
   }
 }
 
+// At 200 % the text padding is twice as wide: the fields are drawn inside it and the
+// native editor opens over the same place, not over the unscaled one.
+TEST_F(IPAddress, TextPaddingFollowsTheScale) {
+  manager_->DpiScaleHelper()->SetMode(DpiScale::Mode::Custom);
+  manager_->DpiScaleHelper()->SetCustomPercent(200);
+  Load(
+      L"<VerticalLayout><IPAddressEx name=\"ip\" height=\"40\" textpadding=\"50,0,10,0\""
+      L" bkcolor=\"#FFFFFFFF\" ip=\"1.2.3.4\"/><Button name=\"other\"/></VerticalLayout>");
+  auto* ip = Find<CIPAddressExUI>(L"ip");
+  ASSERT_NE(ip, nullptr);
+  Find<CControlUI>(L"other")->SetFocus();
+  PaintNow();
+  int firstInk = -1;
+  for (int x = 0; x < 240 && firstInk < 0; ++x) {
+    for (int y = 0; y < 80; ++y) {
+      if (Pixel(x, y) != 0xFFFFFFFFu) {
+        firstInk = x;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(firstInk, 100) << "the fields start inside the 100-pixel padding";
+
+  ip->SetFocus();
+  Dispatch();
+  HWND native = ip->NativeWindow();
+  ASSERT_NE(native, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(native, &origin);
+  RECT client{};
+  GetClientRect(native, &client);
+  EXPECT_EQ(origin.x, 100);
+  EXPECT_EQ(client.right, 240 - 100 - 20);
+}
+
 TEST(KeyNames, NamesTheKeysACombinationCanEndIn) {
   struct Case {
     WORD key;

@@ -32,7 +32,7 @@ const UIChar* CEditWnd::WindowClassName() const {
 }
 
 RECT CEditWnd::EditArea() const {
-  RECT area = InsetBy(owner_->pos_, owner_->textPadding_);
+  RECT area = InsetBy(owner_->pos_, owner_->ScaleRect(owner_->textPadding_));
   const int textHeight = owner_->FontHeight();
   const int height = area.bottom - area.top;
   if (textHeight < height) {
@@ -292,8 +292,9 @@ void CEditUI::HandleEvent(UIEvent& event) {
       }
       if (HWND native = NativeWindow()) {
         SendMessageW(native, EM_SETSEL, 0, 0);
-        const POINT at{event.mouse.x - pos_.left - textPadding_.left,
-                       event.mouse.y - pos_.top - textPadding_.top};
+        const CUIRect padding = ScaleRect(textPadding_);
+        const POINT at{event.mouse.x - pos_.left - padding.left,
+                       event.mouse.y - pos_.top - padding.top};
         SendMessageW(native, WM_LBUTTONDOWN, event.wParam, MAKELPARAM(at.x, at.y));
       }
       return;
@@ -389,8 +390,7 @@ void CEditUI::PaintTextLayer(Canvas& dc) {
   }
   if (!IsEnabled()) color = disabledTextColor_;
   if (shown.IsEmpty()) return;
-  RECT rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top,
-            pos_.right - textPadding_.right, pos_.bottom - textPadding_.bottom};
+  RECT rect = InsetBy(pos_, ScaleRect(textPadding_));
   CRenderer::DrawPlainText(dc, manager_, rect, shown.Data(), color, font_,
                            textStyle_ | DT_SINGLELINE);
 }

@@ -284,7 +284,7 @@ void CIPAddressExUI::PaintTextLayer(Canvas& dc) {
     return;
   }
   TakeDefaultColors();
-  DrawFields(dc, manager_, InsetBy(pos_, textPadding_), *shown, -1,
+  DrawFields(dc, manager_, InsetBy(pos_, ScaleRect(textPadding_)), *shown, -1,
              IsEnabled() ? textColor_ : disabledTextColor_, font_);
 }
 
