@@ -49,6 +49,30 @@ TEST_F(RichEdit, TypesLinesAndReportsEachChange) {
   EXPECT_EQ(std::wstring(editor->GetText().Data()), L"第一行\ntwo");
 }
 
+TEST_F(RichEdit, ShowsTheTextCursorAndRepaintsOnFocusChanges) {
+  auto* editor = LoadEditor(L"");
+  ASSERT_NE(editor, nullptr);
+  MoveTo(50, 50);
+  EXPECT_EQ(CursorIdOf(GetCursor()), IDC_IBEAM);
+  MoveTo(50, 110);
+  EXPECT_EQ(CursorIdOf(GetCursor()), IDC_ARROW) << "over the button";
+  editor->SetAttribute(L"cursor", L"hand");
+  MoveTo(50, 50);
+  EXPECT_EQ(CursorIdOf(GetCursor()), IDC_HAND) << "the skin's cursor wins";
+
+  for (const bool focused : {false, true, false}) {
+    SCOPED_TRACE(focused);
+    ValidateAll();
+    (focused ? static_cast<CControlUI*>(editor) : Find<CControlUI>(L"other"))->SetFocus();
+    const RECT update = UpdateRect();
+    EXPECT_LE(update.top, 0);
+    EXPECT_GE(update.bottom, 100) << "the editor is repainted";
+    Dispatch();
+    EXPECT_EQ(editor->IsFocused(), focused);
+    EXPECT_EQ(editor->NativeWindow() != nullptr, focused);
+  }
+}
+
 TEST_F(RichEdit, ReturnBreaksTheLineOnlyWhenWanted) {
   struct Case {
     const char* name;

@@ -21,8 +21,6 @@ constexpr DWORD kSystemColors = 0xFFFFFFFF;
 
 // ---- CEditWnd ---------------------------------------------------------------------------
 
-CEditWnd::CEditWnd(CEditUI* owner) : owner_(owner) {}
-
 CEditWnd::~CEditWnd() {
   if (nativeBrush_ != nullptr) DeleteObject(nativeBrush_);
 }
@@ -150,14 +148,6 @@ LRESULT CEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CNativeEditWnd::ProcessMessage(message, wParam, lParam);
 }
 
-void CEditWnd::AfterLastMessage(HWND /*window*/) {
-  if (owner_ != nullptr) {
-    owner_->Invalidate();
-    owner_->editWindow_ = nullptr;
-  }
-  delete this;
-}
-
 // ---- CEditUI ----------------------------------------------------------------------------
 
 CEditUI::CEditUI() {
@@ -167,8 +157,7 @@ CEditUI::CEditUI() {
 
 CEditUI::~CEditUI() {
   // The native window outlives nothing it points to.
-  CNativeEditWnd::Dismiss(editWindow_);
-  editWindow_ = nullptr;
+  editWindow_.Dismiss();
 }
 
 const UIChar* CEditUI::ClassName() const {
@@ -184,22 +173,6 @@ UINT CEditUI::ControlFlags() const {
   return IsEnabled() ? (kControlFlagTabStop | kControlFlagSetCursor) : 0;
 }
 
-HWND CEditUI::NativeWindow() const {
-  return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
-}
-
-CEditWnd* CEditUI::OpenEditWindow() {
-  editWindow_ = new CEditWnd(this);
-  CEditWnd* window = editWindow_;
-  window->Init();
-  if (window->Handle() == nullptr) {
-    // No native window could be made: stay idle.
-    delete window;
-    editWindow_ = nullptr;
-  }
-  return editWindow_;
-}
-
 void CEditUI::SetText(const UIChar* text) {
   text_ = text;
   if (HWND native = NativeWindow()) SetWindowTextW(native, text_.Data());
@@ -209,7 +182,7 @@ void CEditUI::SetText(const UIChar* text) {
 void CEditUI::SetPos(const RECT& rect, bool invalidate) {
   CLabelUI::SetPos(rect, invalidate);
   if (HWND native = NativeWindow()) {
-    const RECT area = NativePlacement(manager_, editWindow_->EditArea());
+    const RECT area = NativePlacement(manager_, editWindow_.Get()->EditArea());
     SetWindowPos(native, nullptr, area.left, area.top, area.right - area.left,
                  area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -218,7 +191,7 @@ void CEditUI::SetPos(const RECT& rect, bool invalidate) {
 void CEditUI::Move(int dx, int dy, bool invalidate) {
   CLabelUI::Move(dx, dy, invalidate);
   if (HWND native = NativeWindow()) {
-    const RECT area = NativePlacement(manager_, editWindow_->EditArea());
+    const RECT area = NativePlacement(manager_, editWindow_.Get()->EditArea());
     SetWindowPos(native, nullptr, area.left, area.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -226,14 +199,14 @@ void CEditUI::Move(int dx, int dy, bool invalidate) {
 
 void CEditUI::SetVisible(bool visible) {
   CLabelUI::SetVisible(visible);
-  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+  if (!IsVisible() && editWindow_.IsOpen() && manager_ != nullptr) {
     manager_->SetFocusControl(nullptr);
   }
 }
 
 void CEditUI::SetParentVisibility(bool visible) {
   CLabelUI::SetParentVisibility(visible);
-  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+  if (!IsVisible() && editWindow_.IsOpen() && manager_ != nullptr) {
     manager_->SetFocusControl(nullptr);
   }
 }
@@ -253,15 +226,15 @@ void CEditUI::HandleEvent(UIEvent& event) {
       }
       break;
     case UIEventType::WindowSize:
-      if (editWindow_ != nullptr && manager_ != nullptr) manager_->RequestInitialFocus(this);
+      if (editWindow_.IsOpen() && manager_ != nullptr) manager_->RequestInitialFocus(this);
       break;
     case UIEventType::ScrollWheel:
-      if (editWindow_ != nullptr) return;
+      if (editWindow_.IsOpen()) return;
       break;
     case UIEventType::FocusGained:
       if (IsEnabled()) {
-        if (editWindow_ != nullptr) return;
-        if (manager_ != nullptr) OpenEditWindow();
+        if (editWindow_.IsOpen()) return;
+        if (manager_ != nullptr) editWindow_.Open(this);
         Invalidate();
       }
       break;
@@ -283,8 +256,8 @@ void CEditUI::HandleEvent(UIEvent& event) {
     case UIEventType::DoubleClick: {
       if (!IsEnabled() || manager_ == nullptr) return;
       manager_->ReleaseMouse();
-      if (IsFocused() && editWindow_ == nullptr) {
-        if (OpenEditWindow() != nullptr && PtInRect(&pos_, event.mouse)) {
+      if (IsFocused() && !editWindow_.IsOpen()) {
+        if (editWindow_.Open(this) != nullptr && PtInRect(&pos_, event.mouse)) {
           const int length = GetWindowTextLengthW(NativeWindow());
           SendMessageW(NativeWindow(), EM_SETSEL, 0, length == 0 ? 1 : length);
         }

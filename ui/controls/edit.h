@@ -19,9 +19,9 @@ inline constexpr UINT kEditHot = 0x08;
 
 // The native overlay of a focused CEditUI: closes itself when it loses the focus and
 // deletes itself after its last message.
-class CEditWnd : public CNativeEditWnd {
+class CEditWnd : public CNativeEditWndFor<CEditUI> {
  public:
-  explicit CEditWnd(CEditUI* owner);
+  explicit CEditWnd(CEditUI* owner) : CNativeEditWndFor(owner) {}
   ~CEditWnd() override;
 
   // Creates the native window over the owner's text area and hands it the owner's
@@ -30,17 +30,14 @@ class CEditWnd : public CNativeEditWnd {
   // Where the native window goes: the owner's text area (the font's height, centred)
   // clipped by every ancestor; empty when an ancestor hides it.
   RECT EditArea() const;
-  void ForgetOwner() override { owner_ = nullptr; }
 
   const UIChar* WindowClassName() const override;
   LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void AfterLastMessage(HWND window) override;
 
  private:
   // The brush answering WM_CTLCOLOREDIT, null for the system's colours.
   HBRUSH NativeBrush(Canvas* dc);
 
-  CEditUI* owner_;
   HBRUSH nativeBrush_ = nullptr;
   bool translucentBrush_ = false;
 };
@@ -92,15 +89,13 @@ class CEditUI : public CLabelUI {
   void SetNativeBkColor(DWORD color);
   UINT GetEditState() const { return editState_; }
   // The native window while editing, else null.
-  HWND NativeWindow() const;
+  HWND NativeWindow() const { return editWindow_.Handle(); }
 
  private:
   friend class CEditWnd;
+  friend class CNativeEditWndFor<CEditUI>;
 
-  // Opens the native window; answers it.
-  CEditWnd* OpenEditWindow();
-
-  CEditWnd* editWindow_ = nullptr;
+  NativeEditSlot<CEditWnd> editWindow_;
   int maxChar_ = 255;
   bool readOnly_ = false;
   bool passwordMode_ = false;

@@ -34,8 +34,6 @@ bool ControlHeld() {
 
 // ---- CRichEditWnd -----------------------------------------------------------------------
 
-CRichEditWnd::CRichEditWnd(CRichEditUI* owner) : owner_(owner) {}
-
 CRichEditWnd::~CRichEditWnd() {
   if (brush_ != nullptr) DeleteObject(brush_);
 }
@@ -121,23 +119,15 @@ LRESULT CRichEditWnd::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
   return CNativeEditWnd::ProcessMessage(message, wParam, lParam);
 }
 
-void CRichEditWnd::AfterLastMessage(HWND /*window*/) {
-  if (owner_ != nullptr) {
-    owner_->Invalidate();
-    owner_->editWindow_ = nullptr;
-  }
-  delete this;
-}
-
 // ---- CRichEditUI ------------------------------------------------------------------------
 
 CRichEditUI::CRichEditUI() {
   bkColor_ = 0xFFFFFFFF;
+  cursor_ = IDC_IBEAM;
 }
 
 CRichEditUI::~CRichEditUI() {
-  CNativeEditWnd::Dismiss(editWindow_);
-  editWindow_ = nullptr;
+  editWindow_.Dismiss();
 }
 
 const UIChar* CRichEditUI::ClassName() const {
@@ -151,21 +141,6 @@ void* CRichEditUI::QueryInterfaceByName(const UIChar* name) {
 
 UINT CRichEditUI::ControlFlags() const {
   return IsEnabled() ? (kControlFlagTabStop | kControlFlagSetCursor) : 0;
-}
-
-HWND CRichEditUI::NativeWindow() const {
-  return editWindow_ != nullptr ? editWindow_->Handle() : nullptr;
-}
-
-CRichEditWnd* CRichEditUI::OpenEditWindow() {
-  editWindow_ = new CRichEditWnd(this);
-  CRichEditWnd* window = editWindow_;
-  window->Init();
-  if (window->Handle() == nullptr) {
-    delete window;
-    editWindow_ = nullptr;
-  }
-  return editWindow_;
 }
 
 CUIRect CRichEditUI::TextArea() const {
@@ -218,7 +193,7 @@ void CRichEditUI::UpdateTextRange() {
 
 void CRichEditUI::SetVisible(bool visible) {
   CContainerUI::SetVisible(visible);
-  if (!IsVisible() && editWindow_ != nullptr && manager_ != nullptr) {
+  if (!IsVisible() && editWindow_.IsOpen() && manager_ != nullptr) {
     manager_->SetFocusControl(nullptr);
   }
 }
@@ -254,27 +229,22 @@ void CRichEditUI::HandleEvent(UIEvent& event) {
   if (ForwardIfMouseDisabled(event, parent_)) return;
   switch (event.type) {
     case UIEventType::CursorRequest:
-      if (IsEnabled()) {
-        ::Nimbo::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
-        return;
-      }
-      break;
-    case UIEventType::FocusGained:
-      focused_ = true;
-      if (IsEnabled() && editWindow_ == nullptr && manager_ != nullptr) OpenEditWindow();
-      Invalidate();
-      return;
     case UIEventType::FocusLost:
-      focused_ = false;
-      Invalidate();
+      // The control's cursor (the text beam), and focus repainted: past the container,
+      // which repaints nothing on a focus change.
+      CControlUI::HandleEvent(event);
+      return;
+    case UIEventType::FocusGained:
+      CControlUI::HandleEvent(event);
+      if (IsEnabled() && !editWindow_.IsOpen() && manager_ != nullptr) editWindow_.Open(this);
       return;
     case UIEventType::ScrollWheel:
-      if (editWindow_ != nullptr) return;
+      if (editWindow_.IsOpen()) return;
       break;
     case UIEventType::ButtonDown:
     case UIEventType::DoubleClick: {
       if (!IsEnabled() || manager_ == nullptr) return;
-      if (IsFocused() && editWindow_ == nullptr) OpenEditWindow();
+      if (IsFocused() && !editWindow_.IsOpen()) editWindow_.Open(this);
       if (HWND native = NativeWindow()) {
         RECT place{};
         GetWindowRect(native, &place);
@@ -363,7 +333,7 @@ void CRichEditUI::PaintStateImages(Canvas& dc) {
 
 void CRichEditUI::PaintTextLayer(Canvas& dc) {
   // The native window shows the text while it is open.
-  if (manager_ == nullptr || editWindow_ != nullptr) return;
+  if (manager_ == nullptr || editWindow_.IsOpen()) return;
   if (textColor_ == 0) textColor_ = manager_->FontColor();
   if (disabledTextColor_ == 0) disabledTextColor_ = manager_->DisabledColor();
   const CUIString text = GetText();

@@ -18,25 +18,22 @@ class CRichEditUI;
 
 // The native overlay of a focused CRichEditUI: closes itself when it loses the focus and
 // deletes itself after its last message.
-class CRichEditWnd : public CNativeEditWnd {
+class CRichEditWnd : public CNativeEditWndFor<CRichEditUI> {
  public:
-  explicit CRichEditWnd(CRichEditUI* owner);
+  explicit CRichEditWnd(CRichEditUI* owner) : CNativeEditWndFor(owner) {}
   ~CRichEditWnd() override;
 
   // Creates the native window over the owner's text area with the owner's text, font,
   // limit and flags, and focuses it with the caret at the end.
   void Init();
-  void ForgetOwner() override { owner_ = nullptr; }
 
   const UIChar* WindowClassName() const override;
   LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void AfterLastMessage(HWND window) override;
 
  private:
   // Whether the editor takes this Return itself (a line break) or leaves it to "return".
   bool TakesReturn() const;
 
-  CRichEditUI* owner_;
   HBRUSH brush_ = nullptr;
 };
 
@@ -85,19 +82,19 @@ class CRichEditUI : public CContainerUI {
   DWORD GetTextColor() const { return textColor_; }
   const CUIString& GetTipValue() const { return tipValue_; }
   // The native window while editing, else null.
-  HWND NativeWindow() const;
+  HWND NativeWindow() const { return editWindow_.Handle(); }
   // Where the text goes: the client area less the text padding.
   CUIRect TextArea() const;
 
  private:
   friend class CRichEditWnd;
+  friend class CNativeEditWndFor<CRichEditUI>;
 
-  CRichEditWnd* OpenEditWindow();
   UINT DrawStyle() const;
   // The drawn text's height, and the scroll range it makes.
   void UpdateTextRange();
 
-  CRichEditWnd* editWindow_ = nullptr;
+  NativeEditSlot<CRichEditWnd> editWindow_;
   bool multiLine_ = true;
   bool wantTab_ = false;
   bool wantReturn_ = true;
