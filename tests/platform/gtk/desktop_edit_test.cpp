@@ -120,6 +120,28 @@ TEST_F(DesktopEditTest, LimitStopsTyping) {
   EXPECT_EQ(Text(), L"longer than three");
 }
 
+// A replacement longer than the room left goes in cut to the limit, in the one-line
+// field and the multi-line text area alike.
+TEST_F(DesktopEditTest, LimitCutsALongInsertion) {
+  for (const DWORD lines : {DWORD{0}, DWORD{ES_MULTILINE}}) {
+    SCOPED_TRACE(lines);
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | lines, 20, 60, 300, 60,
+                                host_, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+    SetWindowTextW(edit, L"ab");
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    SendMessageW(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L"连衣裙"));
+    wchar_t buffer[16] = {};
+    GetWindowTextW(edit, buffer, 16);
+    EXPECT_STREQ(buffer, L"ab连衣");
+    SendMessageW(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L"x"));
+    GetWindowTextW(edit, buffer, 16);
+    EXPECT_STREQ(buffer, L"ab连衣") << "no room left";
+    DestroyWindow(edit);
+  }
+}
+
 TEST_F(DesktopEditTest, SelectionAndReplacement) {
   SetWindowTextW(edit_, L"coupon list");
   SendMessageW(edit_, EM_SETSEL, 0, 6);

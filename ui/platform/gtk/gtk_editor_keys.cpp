@@ -28,6 +28,18 @@ GtkEditorKeys* GtkEditorKeys::FromWidget(GtkWidget* widget) {
   return static_cast<GtkEditorKeys*>(g_object_get_data(G_OBJECT(widget), kEditorKey));
 }
 
+gint GtkEditorKeys::FittingBytes(gpointer emitter, const gchar* text, gint length,
+                                 glong heldChars) {
+  if (limit_ == 0 || settingText_) return -1;
+  const glong room = limit_ - heldChars;
+  if (g_utf8_strlen(text, length) <= room) return -1;
+  // Too long: what fits goes in instead.
+  g_signal_stop_emission_by_name(emitter, "insert-text");
+  gtk_widget_error_bell(focusWidget_);
+  if (room <= 0) return 0;
+  return static_cast<gint>(g_utf8_offset_to_pointer(text, room) - text);
+}
+
 void GtkEditorKeys::RecordKey(int virtualKey, bool down, const GdkEventKey* event) {
   GdkEventPtr copy(event != nullptr ? gdk_event_copy(reinterpret_cast<const GdkEvent*>(event))
                                     : nullptr);

@@ -42,6 +42,24 @@ class GtkEditorKeys {
   virtual bool IsEditable() const = 0;
   // Types `utf8` over the selection as the keyboard would, within the limit.
   virtual void TypeText(const std::string& utf8) = 0;
+  // For the editor's "insert-text" handler `handler` on `emitter` (the field or the
+  // buffer), which holds `heldChars` characters: lets `text` (`length` bytes) go in when
+  // it fits under the limit; else stops the emission, rings the bell and calls `insert`
+  // with the bytes of the part that fits, if any, while the handler is blocked.
+  template <typename Insert>
+  void KeepWithinLimit(gpointer emitter, GCallback handler, const gchar* text, gint length,
+                       glong heldChars, Insert&& insert) {
+    const gint fitting = FittingBytes(emitter, text, length, heldChars);
+    if (fitting <= 0) return;
+    g_signal_handlers_block_matched(emitter, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                    reinterpret_cast<gpointer>(handler), nullptr);
+    insert(fitting);
+    g_signal_handlers_unblock_matched(emitter, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                      reinterpret_cast<gpointer>(handler), nullptr);
+  }
+
+  int limit_ = 0;             // characters; 0 is no limit
+  bool settingText_ = false;  // WM_SETTEXT is not bound by the limit
 
  private:
   struct PendingKey {
@@ -49,6 +67,10 @@ class GtkEditorKeys {
     bool down;
     GdkEventPtr event;  // null when there is nothing to replay
   };
+
+  // The bytes of the part of `text` that fits when all of it does not (the emission is
+  // then stopped and the bell rung); -1 when it fits.
+  gint FittingBytes(gpointer emitter, const gchar* text, gint length, glong heldChars);
 
   GtkWidget* focusWidget_;
   std::deque<PendingKey> pendingKeys_;

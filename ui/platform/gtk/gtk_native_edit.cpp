@@ -202,18 +202,9 @@ void GtkNativeEdit::OnChanged(GtkEditable*, gpointer self) {
 void GtkNativeEdit::OnInsertText(GtkEditable* editable, const gchar* text, gint length,
                                  gint* position, gpointer self) {
   GtkNativeEdit& edit = *Self(self);
-  if (edit.limit_ == 0 || edit.settingText_) return;
-  const glong inserted = g_utf8_strlen(text, length);
-  const glong room = edit.limit_ - gtk_entry_get_text_length(edit.Entry());
-  if (inserted <= room) return;
-  // Too long: insert what fits instead.
-  g_signal_stop_emission_by_name(editable, "insert-text");
-  gtk_widget_error_bell(edit.ChildWidget());
-  if (room <= 0) return;
-  const gchar* cut = g_utf8_offset_to_pointer(text, room);
-  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
-  gtk_editable_insert_text(editable, text, static_cast<gint>(cut - text), position);
-  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
+  edit.KeepWithinLimit(
+      editable, G_CALLBACK(OnInsertText), text, length, gtk_entry_get_text_length(edit.Entry()),
+      [&](gint bytes) { gtk_editable_insert_text(editable, text, bytes, position); });
 }
 
 }  // namespace Nimbo

@@ -56,9 +56,7 @@ class GtkNativeEdit final : public GtkChildWidget<NativeEdit>, public GtkEditorK
                            gpointer self);
 
   GObjectPtr<GtkCssProvider> style_;
-  int limit_ = 0;  // characters; 0 is no limit
   int quietChanges_ = 0;
-  bool settingText_ = false;  // WM_SETTEXT is not bound by the limit
   std::string font_;
   int leftMargin_ = 0;
   int rightMargin_ = 0;

@@ -209,18 +209,8 @@ void GtkNativeTextArea::OnChanged(GtkTextBuffer*, gpointer self) {
 void GtkNativeTextArea::OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location,
                                      const gchar* text, gint length, gpointer self) {
   GtkNativeTextArea& area = *Self(self);
-  if (area.limit_ == 0 || area.settingText_) return;
-  const glong inserted = g_utf8_strlen(text, length);
-  const glong room = area.limit_ - CharCount(buffer);
-  if (inserted <= room) return;
-  // Too long: insert what fits instead.
-  g_signal_stop_emission_by_name(buffer, "insert-text");
-  gtk_widget_error_bell(GTK_WIDGET(area.View()));
-  if (room <= 0) return;
-  const gchar* cut = g_utf8_offset_to_pointer(text, room);
-  g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(OnInsertText), self);
-  gtk_text_buffer_insert(buffer, location, text, static_cast<gint>(cut - text));
-  g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(OnInsertText), self);
+  area.KeepWithinLimit(buffer, G_CALLBACK(OnInsertText), text, length, CharCount(buffer),
+                       [&](gint bytes) { gtk_text_buffer_insert(buffer, location, text, bytes); });
 }
 
 }  // namespace Nimbo

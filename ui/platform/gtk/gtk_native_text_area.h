@@ -57,9 +57,7 @@ class GtkNativeTextArea final : public GtkChildWidget<NativeEdit>, public GtkEdi
 
   GtkTextView* view_;  // owned by the scrolled window
   GObjectPtr<GtkCssProvider> style_;
-  int limit_ = 0;  // characters; 0 is no limit
   int quietChanges_ = 0;
-  bool settingText_ = false;  // WM_SETTEXT is not bound by the limit
   std::string font_;
   uint32_t textColor_ = 0;
   uint32_t backgroundColor_ = 0;
