@@ -18,7 +18,7 @@ packages=(
   # fuzzing: clang with libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
   # desktop tests: X server, window manager, compositor, input and clipboard tools, pinned fonts
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
+  xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick fonts-noto-cjk fonts-dejavu-core xcompmgr
   dbus-x11 at-spi2-core
   # reading the share poster's QR code back
   zbar-tools

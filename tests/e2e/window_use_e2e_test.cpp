@@ -3,45 +3,16 @@
 // place and maximised state are kept between runs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/lumo_session.h"
+#include "tests/e2e/product_grid.h"
 
 namespace lumo::e2e {
 namespace {
-
-constexpr uint32_t kPageBackground = 0xF4F4F4;
-// A row through the first row of cards' titles and prices, in the window: cards are white
-// with text, the gaps between them the page's background.
-constexpr int kCardRowY = 483;
-constexpr int kCardMinWidth = 200;
-
-// The cards cut by the row kCardRowY of the window: stretches of at least kCardMinWidth
-// pixels between gaps of the page's background (a gap is kMinGap pixels or more: a
-// card's text may hold a pixel of the background's colour).
-int CardColumns(const LumoSession& lumo, const std::string& shotName) {
-  constexpr int kMinGap = 4;
-  const WindowGeometry at = lumo.Geometry();
-  const Screenshot shot = lumo.Shoot(shotName);
-  int columns = 0;
-  int card = 0;
-  int gap = 0;
-  for (int x = std::max(at.x, 0); x < at.x + at.width && x < shot.Width(); ++x) {
-    if (shot.Pixel(x, at.y + kCardRowY) != kPageBackground) {
-      card += gap + 1;
-      gap = 0;
-      continue;
-    }
-    if (++gap < kMinGap) continue;
-    if (card >= kCardMinWidth) ++columns;
-    card = 0;
-  }
-  return columns;
-}
 
 class WindowUseTest : public ::testing::Test {
  protected:

@@ -291,7 +291,11 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
       g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
                                      "user-content-manager", content.get(), nullptr))));
   // Pages follow the screen's scale as the skin does: the toolkit stretches nothing.
-  webkit_web_view_set_zoom_level(view.get(), CurrentPlatformBackend().ScreenDpi() / 96.0);
+  // WebKit already zooms by the screen's font resolution (Xft.dpi), so only the rest of
+  // the scale is asked for; else 150 % through Xft.dpi came out at 225 %.
+  const double fontResolution = gdk_screen_get_resolution(gdk_screen_get_default());
+  webkit_web_view_set_zoom_level(view.get(), CurrentPlatformBackend().ScreenDpi() /
+                                                 (fontResolution > 0 ? fontResolution : 96.0));
   if (!HostGtkWidget(child, GTK_WIDGET(view.get()))) {
     gtk_widget_destroy(GTK_WIDGET(view.get()));
     return nullptr;
