@@ -224,6 +224,37 @@ TEST_F(DropShadowTest, TheComputedShadowIsOffsetSoftAndNeverUnderTheWindow) {
   EXPECT_EQ(backend_->PixelAt(shadow, 404, 150) & 0x00FFFFFF, 0u);  // black
 }
 
+// At 200 % the reach, the offset, the softness and the picture's borders are twice as
+// wide as the skin says, like every other length of the window.
+TEST_F(DropShadowTest, TheShadowScalesWithTheScreen) {
+  struct ScreenDpi {
+    explicit ScreenDpi(HeadlessBackend& backend) : backend(backend) { backend.SetScreenDpi(192); }
+    ~ScreenDpi() { backend.SetScreenDpi(96); }
+    HeadlessBackend& backend;
+  } twice(*backend_);
+
+  ShadowedWindow& computed = Open(ComputedSkin());
+  ASSERT_EQ(computed.Manager().DpiScaleHelper()->Percent(), 200);
+  HWND shadow = ShadowOf(computed);
+  ASSERT_NE(shadow, nullptr);
+  const RECT owner = WindowRect(computed.Handle());
+  EXPECT_EQ(WindowRect(shadow), Grown(owner, 6, 6, 12));
+  // The window lies at (6, 6) in the shadow; solid next to its right edge, fading out
+  // over the doubled softness.
+  const int right = 6 + (owner.right - owner.left);
+  const int middle = (owner.bottom - owner.top) / 2;
+  EXPECT_EQ(backend_->PixelAt(shadow, right + 2, middle) >> 24, 150u);
+  EXPECT_GT(backend_->PixelAt(shadow, right + 14, middle) >> 24, 0u);
+
+  ShadowedWindow& pictured = Open(ImageSkin());
+  shadow = ShadowOf(pictured);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(WindowRect(shadow), Grown(WindowRect(pictured.Handle()), 0, 0, 12));
+  // The picture's 8-pixel border is 16 pixels wide, its middle left out.
+  EXPECT_EQ(backend_->PixelAt(shadow, 12, 200) >> 24, 0x80u);
+  EXPECT_EQ(backend_->PixelAt(shadow, 20, 200), 0u);
+}
+
 TEST_F(DropShadowTest, WithoutACompositorThereIsNoShadowAndTheWindowIsUnchanged) {
   backend_->SetCompositorAvailable(false);
   ShadowedWindow& shadowed = Open(ImageSkin());

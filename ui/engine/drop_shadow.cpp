@@ -209,9 +209,14 @@ void CShadowUI::AttachTo(CPaintManagerUI* manager) {
   SetWindowLongPtrW(owner, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&CShadowUI::OwnerHook));
 }
 
+int CShadowUI::Scaled(int length) const {
+  return manager_ != nullptr ? manager_->DpiScaleHelper()->Scale(length) : length;
+}
+
 POINT CShadowUI::ShadowOrigin(const RECT& owner) const {
-  if (imageMode_) return POINT{owner.left - size_, owner.top - size_};
-  return POINT{owner.left + xOffset_ - size_, owner.top + yOffset_ - size_};
+  const int size = Scaled(size_);
+  if (imageMode_) return POINT{owner.left - size, owner.top - size};
+  return POINT{owner.left + Scaled(xOffset_) - size, owner.top + Scaled(yOffset_) - size};
 }
 
 void CShadowUI::RefreshIfShown() {
@@ -223,8 +228,8 @@ void CShadowUI::Refresh(HWND owner) {
   if (imageMode_ ? image_.IsEmpty() : size_ == 0) return;
   RECT rect;
   GetWindowRect(owner, &rect);
-  const int width = rect.right - rect.left + 2 * size_;
-  const int height = rect.bottom - rect.top + 2 * size_;
+  const int width = rect.right - rect.left + 2 * Scaled(size_);
+  const int height = rect.bottom - rect.top + 2 * Scaled(size_);
   if (width <= 0 || height <= 0) return;
   std::unique_ptr<Canvas> canvas = Canvas::CreateOffscreen(width, height);
   if (!canvas || !canvas->HasPixels()) return;
@@ -247,11 +252,13 @@ void CShadowUI::Refresh(HWND owner) {
 
 bool CShadowUI::DrawImage(Canvas& canvas, int width, int height) {
   if (manager_ == nullptr) return false;
-  const ImageInfo* image = manager_->ImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
+  // The picture and its borders at the window's scale.
+  const ImageInfo* image = manager_->ScreenImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
   if (image == nullptr || !image->bitmap) return false;
   NineGrid grid;
   grid.source = RECT{0, 0, image->width, image->height};
-  grid.corner = RECT{corner_.left, corner_.top, corner_.right, corner_.bottom};
+  grid.corner = RECT{Scaled(corner_.left), Scaled(corner_.top), Scaled(corner_.right),
+                     Scaled(corner_.bottom)};
   grid.alpha = true;
   grid.fade = 255;
   grid.hole = true;
@@ -266,9 +273,11 @@ void CShadowUI::DrawComputed(Canvas& canvas, HWND owner, int width, int height) 
   GetWindowRect(owner, &rect);
   const int ownerWidth = rect.right - rect.left;
   const int ownerHeight = rect.bottom - rect.top;
-  const int size = size_;
-  const int sharpness = sharpness_;
+  const int size = Scaled(size_);
+  const int sharpness = Scaled(sharpness_);
   const int darkness = darkness_;
+  const int xOffset = Scaled(xOffset_);
+  const int yOffset = Scaled(yOffset_);
 
   // Rows in shadow coordinates: owner row y is shadow row y + size.
   const std::vector<Span> outline = OwnerSpans(owner, ownerWidth, ownerHeight);
@@ -336,10 +345,10 @@ void CShadowUI::DrawComputed(Canvas& canvas, HWND owner, int width, int height) 
   }
   // Never under the window itself, which lies at (size - x offset, size - y offset).
   for (int y = 0; y < ownerHeight; ++y) {
-    const int row = y + size - yOffset_;
+    const int row = y + size - yOffset;
     if (row < 0 || row >= height) continue;
     const Span& span = outline[static_cast<size_t>(y)];
-    const int shift = size - xOffset_;
+    const int shift = size - xOffset;
     for (int x = std::max(span.left + shift, 0); x < std::min(span.right + shift, width); ++x)
       pixels[static_cast<size_t>(row) * pitch + x] = 0;
   }

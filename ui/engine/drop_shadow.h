@@ -29,6 +29,8 @@ class CShadowUI {
   // "showshadow"; off by default.
   bool EnableShadow(bool on);
   bool ShadowEnabled() const { return enabled_; }
+  // The lengths below are at 100 %; the shadow is drawn at its window's DPI scale.
+
   // How far the shadow reaches beyond the window: -35..35 ("shadowsize").
   bool SetSpread(int size);
   int Spread() const { return size_; }
@@ -71,6 +73,8 @@ class CShadowUI {
 
   static LRESULT OwnerHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void HandleOwnerMessage(HWND owner, UINT message, WPARAM wParam, LPARAM lParam);
+  // A length of the settings (kept at 100 %) at the owner's DPI scale.
+  int Scaled(int length) const;
   // Where the shadow window goes for the owner's window rectangle.
   POINT ShadowOrigin(const RECT& owner) const;
   void PlaceBehind(HWND owner, bool move);
