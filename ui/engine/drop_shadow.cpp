@@ -252,13 +252,11 @@ void CShadowUI::Refresh(HWND owner) {
 
 bool CShadowUI::DrawImage(Canvas& canvas, int width, int height) {
   if (manager_ == nullptr) return false;
-  // The picture and its borders at the window's scale.
-  const ImageInfo* image = manager_->ScreenImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
+  const ImageInfo* image = manager_->ImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
   if (image == nullptr || !image->bitmap) return false;
   NineGrid grid;
   grid.source = RECT{0, 0, image->width, image->height};
-  grid.corner = RECT{Scaled(corner_.left), Scaled(corner_.top), Scaled(corner_.right),
-                     Scaled(corner_.bottom)};
+  grid.corner = RECT{corner_.left, corner_.top, corner_.right, corner_.bottom};
   grid.alpha = true;
   grid.fade = 255;
   grid.hole = true;
