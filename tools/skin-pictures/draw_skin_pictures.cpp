@@ -1,6 +1,8 @@
 // Draws the skin's pictures with cairo into a folder, under the names the skin uses:
 //   lumo-skin-pictures <folder>
 // The build runs it and zips the folder together with skin/main.xml and skin/res.xml.
+// Pictures drawn through image descriptions come twice, the second ("name@2x.png") drawn
+// at twice the pixels for HiDPI screens.
 // The title bar is orange (#ff5000); its buttons are white glyphs on a clear ground
 // that lightens under the pointer and darkens while pressed (the close button turns red).
 #include <cairo.h>
@@ -46,15 +48,18 @@ void RoundedRectangle(cairo_t* cr, double x, double y, double w, double h, doubl
   cairo_close_path(cr);
 }
 
-// Draws one picture of `width` × `height` and writes it as `folder`/`name`.
+// Draws one picture of `width` × `height` lengths, each `scale` pixels, and writes it as
+// `folder`/`name`.
 bool Draw(const std::filesystem::path& folder, const std::string& name, int width, int height,
-          const std::function<void(cairo_t*)>& paint) {
+          const std::function<void(cairo_t*)>& paint, int scale = 1) {
   const std::filesystem::path file = folder / name;
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  CairoSurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
   {
     CairoContextPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
     paint(cr.get());
   }
   cairo_surface_flush(surface.get());
@@ -63,6 +68,15 @@ bool Draw(const std::filesystem::path& folder, const std::string& name, int widt
     return false;
   }
   return true;
+}
+
+// Draws the picture as `name` and, for screens at twice the scale, drawn again at twice
+// the pixels as "name@2x.png", which the skin's image loader picks there.
+bool DrawForScreens(const std::filesystem::path& folder, const std::string& name, int width,
+                    int height, const std::function<void(cairo_t*)>& paint) {
+  std::string doubled = name;
+  doubled.insert(doubled.rfind('.'), "@2x");
+  return Draw(folder, name, width, height, paint) && Draw(folder, doubled, width, height, paint, 2);
 }
 
 // --- Title-bar buttons ---
@@ -184,8 +198,8 @@ bool DrawTitleButtons(const std::filesystem::path& folder) {
   for (const TitleButton& button : kTitleButtons) {
     for (const StateName& state : kStates) {
       const std::string name = std::string("sysbtn/btn_") + button.name + "_" + state.name + ".png";
-      ok &= Draw(folder, name, button.width, kTitleButtonHeight,
-                 [&](cairo_t* cr) { PaintTitleButton(cr, button, state.state); });
+      ok &= DrawForScreens(folder, name, button.width, kTitleButtonHeight,
+                           [&](cairo_t* cr) { PaintTitleButton(cr, button, state.state); });
     }
   }
   return ok;
@@ -203,7 +217,7 @@ bool DrawTextButtons(const std::filesystem::path& folder) {
                          {"common/button_pushed.png", FromHex(0xffe2d1), kOrange}};
   bool ok = true;
   for (const Look& look : kLooks) {
-    ok &= Draw(folder, look.name, 24, 24, [&](cairo_t* cr) {
+    ok &= DrawForScreens(folder, look.name, 24, 24, [&](cairo_t* cr) {
       RoundedRectangle(cr, 0.5, 0.5, 23, 23, 3.5);
       SetColour(cr, look.fill);
       cairo_fill_preserve(cr);
@@ -217,7 +231,8 @@ bool DrawTextButtons(const std::filesystem::path& folder) {
 
 // --- Window shadow: a 24 × 24 nine-grid with 8-pixel corners. The shadow window reaches
 // 6 pixels beyond the window on every side; the soft edge fills those 6 pixels and the
-// 2 pixels under the window's edge stay dark, the middle cell is never drawn. ---
+// 2 pixels under the window's edge stay dark, the middle cell is never drawn. The drop
+// shadow sizes it itself, so it has no 2× twin. ---
 
 bool DrawShadow(const std::filesystem::path& folder) {
   constexpr int kSize = 24;
@@ -251,12 +266,12 @@ bool DrawShadow(const std::filesystem::path& folder) {
 
 bool DrawSearch(const std::filesystem::path& folder) {
   // No outline: the search box's edit covers the pill's middle from top to bottom.
-  bool ok = Draw(folder, "search/search_bg.png", 60, 30, [](cairo_t* cr) {
+  bool ok = DrawForScreens(folder, "search/search_bg.png", 60, 30, [](cairo_t* cr) {
     RoundedRectangle(cr, 0, 0, 60, 30, 15);
     SetColour(cr, kWhite);
     cairo_fill(cr);
   });
-  ok &= Draw(folder, "search/btn_search.png", 30, 30, [](cairo_t* cr) {
+  ok &= DrawForScreens(folder, "search/btn_search.png", 30, 30, [](cairo_t* cr) {
     SetColour(cr, kOrange);
     cairo_set_line_width(cr, 2.0);
     cairo_arc(cr, 13.5, 13.5, 6, 0, 2 * kPi);

@@ -118,6 +118,9 @@ class CPaintManagerUI : public IRenderResources {
 
   void MarkLayoutPending() { layoutPending_ = true; }
   bool IsLayoutPending() const { return layoutPending_; }
+  // A control came, went, moved, or changed its visibility, text or tooltip: the buttons
+  // are named for screen readers again after the next layout, and only then.
+  void MarkAccessibleElementsStale() { accessibleElementsStale_ = true; }
   void InvalidateWindow();
   void InvalidateArea(const RECT& rect);
   bool IsPainting() const { return painting_; }
@@ -198,6 +201,11 @@ class CPaintManagerUI : public IRenderResources {
                                      bool keepOriginal, HMODULE module);
   const ImageInfo* ImageByNameOrLoad(const UIChar* name, const UIChar* type, DWORD mask,
                                      HMODULE module) override;
+  // The image at the window's scale: above 100 % the skin's picture made for 2× when it
+  // has one ("name@2x.png"), else the picture, each brought to the scale once and kept.
+  const ImageInfo* ScreenImageByNameOrLoad(const UIChar* name, const UIChar* type, DWORD mask,
+                                           HMODULE module) override;
+  // Also forgets the image at the window's scale.
   void UnregisterImage(const UIChar* name, bool shared = false);
   void ClearImages(bool shared);
 
@@ -352,6 +360,7 @@ class CPaintManagerUI : public IRenderResources {
   std::unique_ptr<Canvas> background_;
   bool firstLayout_ = true;
   bool layoutPending_ = true;
+  bool accessibleElementsStale_ = true;
   bool offscreenPainting_ = true;
   bool painting_ = false;
   bool layered_ = false;

@@ -232,9 +232,57 @@ const ImageInfo* CPaintManagerUI::ImageByNameOrLoad(const UIChar* name, const UI
   return ImageByNameOrLoad(name, type, mask, false, module);
 }
 
+namespace {
+
+// Where the image at a scale other than 100 % is kept, beside the image itself.
+CUIString ScreenImageKey(const UIChar* name, int percent) {
+  CUIString key = name;
+  key += L"@";
+  key += std::to_wstring(percent).c_str();
+  key += L"%";
+  return key;
+}
+
+}  // namespace
+
+const ImageInfo* CPaintManagerUI::ScreenImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                          DWORD mask, HMODULE module) {
+  const int percent = DpiScaleHelper()->Percent();
+  if (percent == 100 || !name || !*name) return ImageByNameOrLoad(name, type, mask, module);
+  const CUIString key = ScreenImageKey(name, percent);
+  if (const ImageInfo* image = ImageByName(key.Data())) return image;
+
+  std::unique_ptr<ImageInfo> doubled;
+  if (percent > 100) {
+    const SkinFileBytes bytes = CRenderer::ReadDoubleScaleImageBytes(name, type);
+    if (bytes) doubled = ImageInfo::Decode(bytes.bytes.data(), bytes.bytes.size(), mask);
+    if (doubled) doubled->pixelPercent = 200;
+  }
+  const ImageInfo* picture = doubled ? doubled.get() : ImageByNameOrLoad(name, type, mask, module);
+  if (!picture) return nullptr;
+  std::unique_ptr<ImageInfo> scaled;
+  if (percent == picture->pixelPercent) {
+    scaled = std::move(doubled);
+  } else {
+    const auto atScale = [&](int32_t pixels) {
+      return std::max(1, MulDiv(pixels, percent, picture->pixelPercent));
+    };
+    scaled = picture->Resampled(atScale(picture->width), atScale(picture->height));
+    if (!scaled) return nullptr;
+    scaled->pixelPercent = percent;
+  }
+  scaled->mask = mask;
+  if (type) scaled->resType = type;
+  auto entry = std::make_unique<ImageEntry>();
+  entry->image = std::move(scaled);
+  const ImageEntry* stored = tables_->images.Replace(key.Data(), std::move(entry));
+  return stored ? stored->image.get() : nullptr;
+}
+
 void CPaintManagerUI::UnregisterImage(const UIChar* name, bool shared) {
   if (!name) return;
   TablesFor(shared).images.Take(name);
+  TablesFor(shared).images.Take(ScreenImageKey(name, DpiScaleHelper()->Percent()).Data());
 }
 
 void CPaintManagerUI::ClearImages(bool shared) {

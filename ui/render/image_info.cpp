@@ -56,4 +56,32 @@ std::unique_ptr<ImageInfo> ImageInfo::Decode(const unsigned char* bytes, size_t 
   return image;
 }
 
+std::unique_ptr<ImageInfo> ImageInfo::Resampled(int32_t newWidth, int32_t newHeight) const {
+  if (!bitmap || width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0) return nullptr;
+  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, newWidth, newHeight));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    const CairoContextPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), static_cast<double>(newWidth) / width,
+                static_cast<double>(newHeight) / height);
+    cairo_set_source_surface(cr.get(), bitmap.get(), 0, 0);
+    // Padded, the edges keep their colour instead of blending with nothing.
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(surface.get());
+  auto image = std::make_unique<ImageInfo>();
+  image->bitmap = std::move(surface);
+  image->width = newWidth;
+  image->height = newHeight;
+  image->hasAlpha = hasAlpha;
+  image->useHsl = useHsl;
+  image->resType = resType;
+  image->mask = mask;
+  image->pixelPercent = pixelPercent;
+  return image;
+}
+
 }  // namespace Nimbo

@@ -26,6 +26,11 @@ struct ImageInfo {
   // are decoded); false when Decode would not read them.
   static bool ReadSize(const unsigned char* bytes, size_t size, int32_t* width, int32_t* height);
 
+  // The picture drawn at `width` × `height` (a skin picture brought to the screen's
+  // scale), filtered, its edges not fading; null for an empty size or when no surface can
+  // be made. The registry's fields are copied.
+  std::unique_ptr<ImageInfo> Resampled(int32_t width, int32_t height) const;
+
   CairoSurfacePtr bitmap;  // ARGB32, premultiplied, top-down rows
   int32_t width = 0;
   int32_t height = 0;
@@ -33,6 +38,8 @@ struct ImageInfo {
   bool useHsl = false;    // set by the image registry
   CUIString resType;      // the resource type it was loaded under (registry)
   DWORD mask = 0;         // the colour made transparent (registry)
+  // Pixels per 100 of the skin's lengths: 200 for a picture made for twice the size.
+  int32_t pixelPercent = 100;
 };
 
 }  // namespace Nimbo

@@ -37,6 +37,12 @@ class IRenderResources {
   // name is a decimal resource id of that type in `module`.
   virtual const ImageInfo* ImageByNameOrLoad(const UIChar* name, const UIChar* type, DWORD mask,
                                              HMODULE module) = 0;
+  // The image as drawn at the window's scale, its `pixelPercent` pixels to 100 of the
+  // skin's lengths; resources drawn at 100 % answer ImageByNameOrLoad.
+  virtual const ImageInfo* ScreenImageByNameOrLoad(const UIChar* name, const UIChar* type,
+                                                   DWORD mask, HMODULE module) {
+    return ImageByNameOrLoad(name, type, mask, module);
+  }
   // The cached parse of (description, modifier); null for an empty key.
   virtual const ImageDescription* DrawDescriptionFor(const UIChar* description,
                                                      const UIChar* modifier) = 0;

@@ -48,6 +48,10 @@ class CRenderer {
   // The bytes DecodeImage decodes for the same arguments.
   static SkinFileBytes ReadImageBytes(const UIChar* name, const UIChar* type,
                                       HMODULE module = nullptr);
+  // The bytes of the picture made for twice the skin's lengths that goes with the skin
+  // image `name`: "folder/name@2x.png" beside "folder/name.png". An error for module
+  // resources (a type) and when the skin has none.
+  static SkinFileBytes ReadDoubleScaleImageBytes(const UIChar* name, const UIChar* type);
   // Decodes the module resource `id` of `type`.
   static std::unique_ptr<ImageInfo> DecodeImageById(int id, const UIChar* type, DWORD mask,
                                                     HMODULE module = nullptr);
@@ -57,8 +61,10 @@ class CRenderer {
   // Draws `grid.source` of `bitmap` into `dest`, skipping pieces that miss `paint`.
   static void DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& dest, const RECT& paint,
                            const NineGrid& grid);
-  // Draws the image `image` describes into `dest` inside `item`. False when the image
-  // has no name or cannot be had; true otherwise, also when nothing needed drawing.
+  // Draws the image `image` describes into `dest` inside `item`, as the resources have it
+  // at the screen's scale: its source and corners, written in the skin's lengths, are
+  // taken in the picture's pixels. False when the image has no name or cannot be had;
+  // true otherwise, also when nothing needed drawing.
   static bool DrawImageRecord(Canvas& dc, IRenderResources& resources, const RECT& item,
                               const RECT& paint, const ImageDescription& image, const RECT& dest,
                               HMODULE module = nullptr);

@@ -1,6 +1,8 @@
 // Image loading and drawing described images.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "ui/base/canvas.h"
 #include "ui/base/scoped_ref.h"
@@ -17,6 +19,17 @@ bool IsZeroRect(const RECT& r) {
   return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
 
+// Skin lengths as pixels of a picture with `percent` pixels to 100 of them.
+int32_t InPixels(int32_t length, int32_t percent) {
+  return percent == 100 ? length
+                        : ClampToInt32(std::llround(static_cast<double>(length) * percent / 100));
+}
+
+RECT InPixels(const RECT& r, int32_t percent) {
+  return {InPixels(r.left, percent), InPixels(r.top, percent), InPixels(r.right, percent),
+          InPixels(r.bottom, percent)};
+}
+
 std::unique_ptr<ImageInfo> DecodeBytes(const SkinFileBytes& file, DWORD mask) {
   if (!file) return nullptr;
   return ImageInfo::Decode(file.bytes.data(), file.bytes.size(), mask);
@@ -29,6 +42,19 @@ SkinFileBytes CRenderer::ReadImageBytes(const UIChar* name, const UIChar* type, 
   if (type != nullptr && *type != 0) return ReadSkinResourceBytes(name, type, module);
   const UIChar* path = ResourceIndex::Instance().ImagePathFor(name);
   return ReadSkinFileBytes(path != nullptr ? path : name, SkinFileReader::ImageFile);
+}
+
+SkinFileBytes CRenderer::ReadDoubleScaleImageBytes(const UIChar* name, const UIChar* type) {
+  if (name == nullptr || *name == 0 || (type != nullptr && *type != 0))
+    return SkinFileBytes{{}, SkinFileError::OpenFailed};
+  const UIChar* path = ResourceIndex::Instance().ImagePathFor(name);
+  std::wstring doubled = path != nullptr ? path : name;
+  const size_t folderEnd = doubled.find_last_of(L"/\\");
+  const size_t dot = doubled.rfind(L'.');
+  const bool hasExtension =
+      dot != std::wstring::npos && (folderEnd == std::wstring::npos || dot > folderEnd);
+  doubled.insert(hasExtension ? dot : doubled.size(), L"@2x");
+  return ReadSkinFileBytes(doubled.c_str(), SkinFileReader::ImageFile);
 }
 
 std::unique_ptr<ImageInfo> CRenderer::DecodeImage(const UIChar* name, const UIChar* type,
@@ -49,10 +75,10 @@ bool CRenderer::DrawImageRecord(Canvas& dc, IRenderResources& resources, const R
   if (image.imageName.IsEmpty()) return false;
   const UIChar* type = image.resType.IsEmpty() ? nullptr : image.resType.Data();
   const ImageInfo* info =
-      resources.ImageByNameOrLoad(image.imageName.Data(), type, image.mask, module);
+      resources.ScreenImageByNameOrLoad(image.imageName.Data(), type, image.mask, module);
   if (info == nullptr) return false;
 
-  RECT source = image.source;
+  RECT source = InPixels(image.source, info->pixelPercent);
   if (IsZeroRect(source)) source = {0, 0, info->width, info->height};
   source.right = std::min(source.right, info->width);
   source.bottom = std::min(source.bottom, info->height);
@@ -60,7 +86,7 @@ bool CRenderer::DrawImageRecord(Canvas& dc, IRenderResources& resources, const R
 
   NineGrid grid;
   grid.source = source;
-  grid.corner = image.corner;
+  grid.corner = InPixels(image.corner, info->pixelPercent);
   grid.alpha = resources.IsLayered() || info->hasAlpha;
   grid.fade = image.fade;
   grid.hole = image.hole;
