@@ -1,6 +1,6 @@
 // The demo server's switches for end-to-end tests: the request log shows each answered
-// request as it was sent, and --fault-count lets the server recover after a number of
-// faulty answers.
+// request as it was sent (its app key masked), and --fault-count lets the server recover after a
+// number of faulty answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +56,7 @@ class DemoServerSwitchesTest : public ::testing::Test {
   std::string log_ = folder_.NativePath("requests.log");
 };
 
-TEST_F(DemoServerSwitchesTest, RequestLogHoldsEachRequestAsSentWithItsStatus) {
+TEST_F(DemoServerSwitchesTest, RequestLogHoldsEachRequestAsSentWithItsStatusAndKeyMasked) {
   testing::DemoServer server({"--request-log", log_});
   ASSERT_TRUE(server.IsRunning()) << server.Error();
   const std::string query = "&q=%E8%BF%9E%E8%A1%A3%E8%A3%99&page=2";
@@ -68,10 +68,10 @@ TEST_F(DemoServerSwitchesTest, RequestLogHoldsEachRequestAsSentWithItsStatus) {
     WaitForLog(log_, ++sent);  // one at a time, so the lines keep their order
   }
 
-  const std::string key = AppSettings().catalogueAppKey;
-  EXPECT_EQ(WaitForLog(log_, 3), "GET /api/v1/search?app_key=" + key + query +
+  // The app key never reaches the log, right or wrong.
+  EXPECT_EQ(WaitForLog(log_, 3), "GET /api/v1/search?app_key=***" + query +
                                      " 200\n"
-                                     "GET /api/v1/search?app_key=wrong 403\n"
+                                     "GET /api/v1/search?app_key=*** 403\n"
                                      "GET /stats 200\n");
 }
 

@@ -44,7 +44,7 @@ class KeyboardTest : public ::testing::Test {
 TEST_F(KeyboardTest, CtrlFSearchesEscapeClearsF5Reloads) {
   LumoSession lumo;
   ASSERT_NO_FATAL_FAILURE(Start(lumo));
-  const std::string list = "search?app_key=" + std::string(kTestAppKey);
+  const std::string list = "search?app_key=" + std::string(kLoggedAppKey);
 
   // Ctrl+F from the window: what is typed next goes into the search box.
   lumo.ClickAt(kCaptionX, kCaptionY);
@@ -135,7 +135,7 @@ TEST_F(KeyboardTest, TabMovesThroughSearchBoxWindowButtonsAndPage) {
   lumo.TypeText("tea");
   const std::optional<std::string> asked = QueryAfter(lumo, "Return");
   ASSERT_TRUE(asked) << "Return after tabbing back to the search box searched nothing";
-  EXPECT_EQ(*asked, "search?app_key=" + std::string(kTestAppKey) + "&q=tea");
+  EXPECT_EQ(*asked, "search?app_key=" + std::string(kLoggedAppKey) + "&q=tea");
 
   // Shift+Tab before the first control wraps round to the last ones: the support
   // button, then the page.

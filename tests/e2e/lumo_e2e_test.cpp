@@ -73,7 +73,7 @@ constexpr char kGbkFormat[] = "QQ_RichEdit_Format";
 constexpr int kPaintTimeoutMs = 15000;
 
 std::string Key() {
-  return kTestAppKey;
+  return kLoggedAppKey;
 }
 
 // The demo catalogue's answer to `query` as Lumo reads it.

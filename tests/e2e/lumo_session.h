@@ -22,6 +22,9 @@ namespace lumo::e2e {
 
 // The catalogue app key the run's settings give Lumo (not the built-in one).
 inline constexpr char kTestAppKey[] = "5e2e0f7a91c3d4b6";
+// The app key as the demo server's request log shows it: masked. A wrong key is refused
+// (403), so the list a test sees is the proof that the right one was sent.
+inline constexpr char kLoggedAppKey[] = "***";
 
 // Polls `done` until it holds; false when `timeoutMs` has passed first.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);

@@ -1,6 +1,6 @@
 // The demo server's request log (--request-log FILE): one line per answered request,
-// "<method> <target as sent> <status>", written whole and flushed at once, so that a test
-// watching the file sees each request as soon as it has been answered.
+// "<method> <target as sent, keys and signatures masked> <status>", written whole and flushed at
+// once, so that a test watching the file sees each request as soon as it has been answered.
 #pragma once
 
 #include <httplib.h>
