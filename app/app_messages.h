@@ -15,5 +15,7 @@ constexpr Nimbo::UINT UM_PAGE_ERROR = Nimbo::WM_USER + 103;
 // A copy, poster or copy of several has ended, whatever its outcome. wParam: the packed
 // report; lParam: the card's item id (std::string*) or 0. See share_report.h.
 constexpr Nimbo::UINT UM_COPY_DONE = Nimbo::WM_USER + 104;
+// The hidden statistics page has loaded. wParam, lParam: 0.
+constexpr Nimbo::UINT UM_STATS_LOADED = Nimbo::WM_USER + 105;
 
 }  // namespace lumo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/catalog.h"
+#include "app/log.h"
 #include "ui/base/text_encoding.h"
 
 namespace lumo {
@@ -36,6 +37,18 @@ const VARIANT* TextArgument(const DISPPARAMS* parameters) {
 
 std::wstring TextOf(const VARIANT& argument) {
   return std::wstring(argument.bstrVal, SysStringLen(argument.bstrVal));
+}
+
+// The page's messages (an action's answer, the number of cards shown) go to the info log
+// on one line of bounded length; nothing else is done with them.
+void LogPageMessage(const std::wstring& message) {
+  constexpr size_t kMostLogged = 200;
+  if (!LogEnabled(LogLevel::kInfo)) return;
+  std::string text = WideToUtf8(message.substr(0, kMostLogged));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  Log(LogLevel::kInfo, "page message: " + text);
 }
 
 }  // namespace
@@ -120,7 +133,7 @@ HRESULT HaoDanClientCall::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* 
       break;
     }
     case kMessage:
-      // Accepted and dropped.
+      if (argument != nullptr) LogPageMessage(TextOf(*argument));
       break;
     default:
       break;

@@ -22,6 +22,16 @@ namespace {
 // Longer than Win32's 260 characters: a deep folder must not cut the page's address.
 constexpr Nimbo::DWORD kModulePathCapacity = 4096;
 
+// The window's own timers, above the ids the paint manager gives its controls' timers.
+constexpr Nimbo::UINT_PTR kLoadStatsTimer = 0x4C01;
+constexpr Nimbo::UINT_PTR kReleaseStatsTimer = 0x4C02;
+// From the page's first answer until the statistics page loads: its web process would
+// compete with the page's for the processor while the first cards are built and painted.
+constexpr Nimbo::UINT kStatsDelayMs = 2000;
+// From the statistics page's load until its browser is released, so that what it sends
+// once loaded still leaves; then its web process (over 100 MB) ends.
+constexpr Nimbo::UINT kStatsLingerMs = 3000;
+
 }  // namespace
 
 CMainWnd::CMainWnd(const Settings& settings)
@@ -69,6 +79,7 @@ Nimbo::CWebBrowserUI* CMainWnd::BrowserNamed(const Nimbo::UIChar* name) {
 void CMainWnd::AfterSkinLoaded() {
   ShowSupportContact();
   statsBrowser_ = BrowserNamed(L"umeng_browser");
+  statsHandler_.ReportLoadsTo(window_);
   if (statsBrowser_ != nullptr) statsBrowser_->InstallEventHandler(&statsHandler_);
   browser_ = BrowserNamed(L"lumo_browser");
   if (browser_ == nullptr) return;
@@ -79,12 +90,22 @@ void CMainWnd::AfterSkinLoaded() {
   browser_->Navigate2(PageAddress().c_str());
 }
 
-// The statistics page waits for the page's first answer: started with the page, its web
-// process would compete with the page's for the processor while the first products load.
-void CMainWnd::LoadStatisticsPageOnce() {
-  if (statsLoaded_ || statsBrowser_ == nullptr) return;
-  statsLoaded_ = true;
-  if (!statsUrl_.empty()) statsBrowser_->Navigate2(statsUrl_.c_str());
+// Nothing of the statistics page is needed once it has loaded: it counts a start, and
+// the support button opens its chat link itself.
+void CMainWnd::ScheduleStatisticsPage() {
+  if (statsScheduled_ || statsBrowser_ == nullptr || statsUrl_.empty()) return;
+  statsScheduled_ = true;
+  Nimbo::SetTimer(window_, kLoadStatsTimer, kStatsDelayMs, nullptr);
+}
+
+void CMainWnd::HandleTimer(Nimbo::WPARAM id) {
+  Nimbo::KillTimer(window_, id);
+  if (statsBrowser_ == nullptr) return;
+  if (id == kLoadStatsTimer) {
+    statsBrowser_->Navigate2(statsUrl_.c_str());
+  } else {
+    statsBrowser_->ReleaseHostedControl();
+  }
 }
 
 // The skin cannot know the support contact: its button gets text and tooltip here.
@@ -265,15 +286,23 @@ Nimbo::LRESULT CMainWnd::HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM w
       break;
     case UM_PAGE_READY:
       RunScript(OnPageReady(wParam, lParam));
-      LoadStatisticsPageOnce();
+      ScheduleStatisticsPage();
       break;
     case UM_PAGE_ITEMS:
       RunScript(OnPageItems(lParam));
-      LoadStatisticsPageOnce();
+      ScheduleStatisticsPage();
       break;
     case UM_PAGE_ERROR:
       RunScript(OnPageError(wParam));
-      LoadStatisticsPageOnce();
+      ScheduleStatisticsPage();
+      break;
+    case UM_STATS_LOADED:
+      Nimbo::SetTimer(window_, kReleaseStatsTimer, kStatsLingerMs, nullptr);
+      break;
+    case Nimbo::WM_TIMER:
+      if (wParam != kLoadStatsTimer && wParam != kReleaseStatsTimer) break;
+      HandleTimer(wParam);
+      handled = true;
       break;
     case UM_COPY_DONE: {
       const std::wstring script = OnShareDone(wParam, lParam);

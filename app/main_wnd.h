@@ -47,7 +47,9 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::LRESULT HandleSysCommand(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
                                   bool& handled) override;
   // WM_DESTROY ends the message loop; the workers' page results become page scripts,
-  // their texts released whatever happens.
+  // their texts released whatever happens. The first of them starts the wait for the
+  // statistics page, which loads once the first products had time to show, and is
+  // released a while after it has loaded (WM_TIMER).
   Nimbo::LRESULT HandleOtherMessage(Nimbo::UINT message, Nimbo::WPARAM wParam, Nimbo::LPARAM lParam,
                                     bool& handled) override;
   const Nimbo::NotifyMessageTable* MessageTable() const override;
@@ -85,7 +87,8 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   Nimbo::CWebBrowserUI* BrowserNamed(const Nimbo::UIChar* name);
   void ShowSupportContact();
   void SavePlacement();
-  void LoadStatisticsPageOnce();
+  void ScheduleStatisticsPage();
+  void HandleTimer(Nimbo::WPARAM id);
 
   std::string appKey_;
   std::wstring pagePolicy_;
@@ -96,7 +99,7 @@ class CMainWnd : public Nimbo::WindowImplBase, public Nimbo::CWebBrowserEventHan
   // The bounds the window had before it was maximised, kept for the next run.
   Nimbo::RECT normalBounds_{};
   bool keepNormalBounds_ = false;
-  bool statsLoaded_ = false;
+  bool statsScheduled_ = false;
   std::unique_ptr<CHaoDanEventHandler> pageHandler_;
   CStatsEventHandler statsHandler_;
 };

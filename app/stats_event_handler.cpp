@@ -1,7 +1,9 @@
 #include "app/stats_event_handler.h"
 
+#include "app/app_messages.h"
 #include "app/browser_policy.h"
 #include "ui/base/text_encoding.h"
+#include "ui/platform/window_api.h"
 
 namespace lumo {
 
@@ -22,6 +24,14 @@ void CStatsEventHandler::NewWindow3(Nimbo::CWebBrowserUI*, Nimbo::IDispatch**,
                                     Nimbo::VARIANT_BOOL* cancel, Nimbo::DWORD, Nimbo::BSTR,
                                     Nimbo::BSTR) {
   if (cancel != nullptr) *cancel = Nimbo::VARIANT_TRUE;
+}
+
+void CStatsEventHandler::DocumentComplete(Nimbo::CWebBrowserUI*, Nimbo::IDispatch*,
+                                          Nimbo::VARIANT* url) {
+  // A blank page the browser shows before the statistics page is not it.
+  if (window_ == nullptr || origin_.empty()) return;
+  if (WebOrigin(Nimbo::WideToUtf8(AddressIn(url))) != origin_) return;
+  Nimbo::PostMessageW(window_, UM_STATS_LOADED, 0, 0);
 }
 
 }  // namespace lumo

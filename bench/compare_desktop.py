@@ -4,11 +4,14 @@
 Run inside a desktop (scripts/with-desktop.sh) by bench/compare.sh:
     compare_desktop.py BUILD ROUNDS
 
-Both programs get the same demo server. "First products shown" is the first product
-picture the server is asked for: both pages ask for pictures as soon as their first cards
-are in the document. Memory is the resident memory of the program and every process it
-started (its web and network processes), read once the server has had no request for a
-second after the first picture. Prints one JSON object of medians.
+Both programs get the same demo server. "First products shown" is when the page reports,
+through its bridge, that its first cards are in the document: Lumo's page calls its host's
+HaoDanMessage, which the info log writes on standard error; the bare page posts to its
+host's "shown" message handler, which writes "shown" on standard output. Memory is the resident memory of the program and every process it
+started (its web and network processes), read once the program has settled after its
+first products: the server has had no request for a second and, for Lumo, the hidden
+statistics page has been loaded and its web process has ended again. Prints one JSON
+object of medians.
 """
 import json
 import os
@@ -17,11 +20,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
 APP_KEY = "3b9e4d2a7c1f8e05"
-FIRST_PICTURE_CEILING_S = 90
+FIRST_PRODUCTS_CEILING_S = 90
 QUIET_S = 1.0
 QUIET_CEILING_S = 20
 
@@ -48,7 +52,9 @@ def static_page(port, folder):
     with open(path, "w", encoding="utf-8") as page:
         page.write('<!DOCTYPE html><html><head><meta charset="utf-8"><style>'
                    ".card{display:inline-block;width:230px;margin:4px}</style></head>"
-                   f"<body>{cards}</body></html>")
+                   f"<body>{cards}<script>"
+                   "window.webkit.messageHandlers.shown.postMessage(document.images.length)"
+                   "</script></body></html>")
     return path
 
 
@@ -58,7 +64,7 @@ def lumo_environment(port, folder):
     with open(config, "w") as settings:
         settings.write(f"catalogue_url={base}/api/v1/\ntop_gateway_url={base}/router/rest\n"
                        f"stats_url={base}/stats\n")
-    env = dict(os.environ, LUMO_CONFIG=config, HOME=folder,
+    env = dict(os.environ, LUMO_CONFIG=config, HOME=folder, LUMO_LOG="info",
                XDG_CACHE_HOME=os.path.join(folder, "cache"),
                XDG_CONFIG_HOME=os.path.join(folder, "config"))
     return env
@@ -100,27 +106,85 @@ def resident_kib(pid):
     return 0
 
 
-def measure(command, env, log_path):
+class ShownWatch:
+    """Reads a program's output on a thread and keeps when the report of shown cards came."""
+
+    def __init__(self, stream, is_report):
+        self.when = None
+        self.tail = []
+        self._is_report = is_report
+        self._arrived = threading.Event()
+        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for raw in stream:
+            line = raw.decode(errors="replace").rstrip("\n")
+            if self.when is None and self._is_report(line):
+                self.when = time.monotonic()
+                self._arrived.set()
+            self.tail = (self.tail + [line])[-40:]
+        self._arrived.set()
+
+    def wait(self, ceiling_s):
+        self._arrived.wait(ceiling_s)
+        return self.when
+
+
+def lumo_reported(line):
+    if "page message: " not in line:
+        return False
+    try:
+        message = json.loads(line.split("page message: ", 1)[1])
+    except ValueError:
+        return False
+    return message.get("type") == "shown" and message.get("count", 0) > 0
+
+
+def bare_reported(line):
+    return line == "shown"
+
+
+def web_processes(root):
+    count = 0
+    for pid in descendants(root):
+        try:
+            with open(f"/proc/{pid}/comm") as comm:
+                count += comm.read().startswith("WebKitWebProces")
+        except OSError:
+            pass
+    return count
+
+
+def wait_for_statistics(program, log_path, offset, ceiling):
+    """Until the statistics page has been asked for and its web process has gone."""
+    while time.monotonic() < ceiling:
+        if any(line.split()[1:2] == ["/stats"] for line in log_lines(log_path, offset)):
+            break
+        time.sleep(0.05)
+    while time.monotonic() < ceiling and web_processes(program.pid) > 1:
+        time.sleep(0.05)
+
+
+def measure(subject, log_path):
+    command, env, reported_on_stderr, is_report, has_statistics = subject
     offset = os.path.getsize(log_path)
     started = time.monotonic()
-    errors = tempfile.TemporaryFile()
     program = subprocess.Popen(command, env=env, start_new_session=True,
-                               stdout=subprocess.DEVNULL, stderr=errors)
+                               stdout=subprocess.DEVNULL if reported_on_stderr else subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    watch = ShownWatch(program.stderr if reported_on_stderr else program.stdout, is_report)
     try:
-        first_picture = None
-        while time.monotonic() - started < FIRST_PICTURE_CEILING_S:
-            if any("/pictures/" in line for line in log_lines(log_path, offset)):
-                first_picture = time.monotonic() - started
-                break
-            if program.poll() is not None:
-                break
-            time.sleep(0.002)
-        if first_picture is None:
-            errors.seek(0)
+        shown = watch.wait(FIRST_PRODUCTS_CEILING_S)
+        if shown is None:
             raise RuntimeError(f"{command[0]} showed no products (exit {program.poll()}):\n"
-                               + errors.read().decode(errors="replace")[-2000:])
+                               + "\n".join(watch.tail))
+        first_products = shown - started
+        if has_statistics:
+            wait_for_statistics(program, log_path, offset, time.monotonic() + QUIET_CEILING_S)
         seen, quiet_since = -1, time.monotonic()
-        while time.monotonic() - started < first_picture + QUIET_CEILING_S:
+        settled_ceiling = time.monotonic() + QUIET_CEILING_S
+        while time.monotonic() < settled_ceiling:
             count = len(log_lines(log_path, offset))
             if count != seen:
                 seen, quiet_since = count, time.monotonic()
@@ -128,7 +192,7 @@ def measure(command, env, log_path):
                 break
             time.sleep(0.05)
         memory = sum(resident_kib(pid) for pid in descendants(program.pid)) / 1024
-        return first_picture * 1000, memory
+        return first_products * 1000, memory
     finally:
         os.killpg(program.pid, signal.SIGTERM)
         try:
@@ -146,9 +210,10 @@ def main():
         server, port = start_demo_server(build, log_path)
         try:
             subjects = {
-                "lumo": ([f"{build}/app/lumo"], lumo_environment(port, folder)),
+                "lumo": ([f"{build}/app/lumo"], lumo_environment(port, folder), True,
+                         lumo_reported, True),
                 "bare": ([f"{build}/bench/bare_webkit_host", static_page(port, folder)],
-                         dict(os.environ)),
+                         dict(os.environ), False, bare_reported, False),
             }
             results = {name: {"start_ms": [], "memory_mb": []} for name in subjects}
             # Taking turns, the first one changing every round, so load on the machine falls
@@ -156,8 +221,7 @@ def main():
             for round_index in range(rounds):
                 order = ["lumo", "bare"] if round_index % 2 == 0 else ["bare", "lumo"]
                 for name in order:
-                    command, env = subjects[name]
-                    start_ms, memory_mb = measure(command, env, log_path)
+                    start_ms, memory_mb = measure(subjects[name], log_path)
                     results[name]["start_ms"].append(start_ms)
                     results[name]["memory_mb"].append(memory_mb)
         finally:

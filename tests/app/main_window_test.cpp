@@ -21,6 +21,7 @@
 #include "ui/core/resource_settings.h"
 #include "ui/core/skin_files.h"
 #include "ui/engine/control.h"
+#include "ui/platform/automation.h"
 #include "ui/platform/headless/headless_backend.h"
 #include "ui/platform/module_file.h"
 #include "ui/platform/native_browser.h"
@@ -188,8 +189,8 @@ TEST_F(MainWindowTest, TheSkinLoadedNavigatesThePageWithItsHandlerInstalled) {
             std::wstring::npos);
 }
 
-// The hidden statistics browser loads the page of the settings once the page has its
-// first answer of any kind, and only once.
+// The hidden statistics browser loads the page of the settings two seconds after the page
+// has its first answer of any kind, and only once.
 TEST_F(MainWindowTest, StatisticsPageLoadsAfterThePagesFirstAnswer) {
   const struct {
     Nimbo::UINT message;
@@ -207,12 +208,56 @@ TEST_F(MainWindowTest, StatisticsPageLoadsAfterThePagesFirstAnswer) {
                                  : 0;
       ASSERT_TRUE(Nimbo::PostMessageW(handle_, answer.message, answer.wParam, text));
       backend_->DispatchPending();
+      backend_->AdvanceClock(1000);
+      backend_->DispatchPending();
     }
+    EXPECT_TRUE(stats->Navigations().empty()) << "loaded while the first products showed";
+    backend_->AdvanceClock(1000);
+    backend_->DispatchPending();
     EXPECT_EQ(stats->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/stats"})
         << answer.message;
+    backend_->AdvanceClock(10000);
+    backend_->DispatchPending();
+    EXPECT_EQ(stats->Navigations().size(), 1u) << answer.message;
     Nimbo::DestroyWindow(handle_);
     EXPECT_TRUE(DropQuit());
   }
+}
+
+// Its page loaded, nothing of the statistics browser is needed: three seconds later its
+// web view goes (and with it a web process). Documents of other origins do not count.
+TEST_F(MainWindowTest, StatisticsBrowserIsReleasedAfterItsPageLoaded) {
+  Open();
+  Nimbo::PostMessageW(handle_, UM_PAGE_ERROR, 0, 0);
+  backend_->DispatchPending();
+  backend_->AdvanceClock(2000);
+  backend_->DispatchPending();
+  Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(stats->Navigations().size(), 1u);
+
+  // As the browser reports a document, here one of another origin.
+  Nimbo::CWebBrowserUI* control = BrowserControl(L"umeng_browser");
+  const std::unique_ptr<Nimbo::OLECHAR, decltype(&Nimbo::SysFreeString)> blank(
+      Nimbo::SysAllocString(L"about:blank"), &Nimbo::SysFreeString);
+  Nimbo::VARIANT other{};
+  other.vt = Nimbo::VT_BSTR;
+  other.bstrVal = blank.get();
+  control->EventHandler()->DocumentComplete(control, nullptr, &other);
+  backend_->DispatchPending();
+  backend_->AdvanceClock(10000);
+  backend_->DispatchPending();
+  EXPECT_NE(StandIn(L"umeng_browser"), nullptr) << "released after another origin's document";
+
+  EXPECT_TRUE(stats->FinishNavigation());
+  backend_->DispatchPending();
+  backend_->AdvanceClock(2900);
+  backend_->DispatchPending();
+  EXPECT_NE(StandIn(L"umeng_browser"), nullptr) << "released before its page could send";
+  backend_->AdvanceClock(100);
+  backend_->DispatchPending();
+  EXPECT_EQ(StandIn(L"umeng_browser"), nullptr);
+  EXPECT_NE(StandIn(L"lumo_browser"), nullptr);
 }
 
 TEST(PageAddress, NamesThePageBesideTheExecutable) {
@@ -458,6 +503,8 @@ TEST_F(MainWindowTest, CloseEndsTheMessageLoopAndKeepsTheWindow) {
 TEST_F(MainWindowTest, StatisticsBrowserStaysOnItsOwnOriginAndOpensNothing) {
   Open();
   Nimbo::PostMessageW(handle_, UM_PAGE_ERROR, 1, 0);
+  backend_->DispatchPending();
+  backend_->AdvanceClock(2000);
   backend_->DispatchPending();
   Nimbo::ScriptedBrowser* stats = StandIn(L"umeng_browser");
   ASSERT_NE(stats, nullptr);

@@ -25,14 +25,26 @@ function fakeJQuery() {
   return $;
 }
 
+// Whether a call is the page's report of the cards it shows, which tests of other calls
+// keep apart.
+function isShownReport(method, argument) {
+  return method === 'HaoDanMessage' && JSON.parse(argument).type === 'shown';
+}
+
 // A fresh page with the app key (null: none) set as the host's injected script sets it, and a
-// window.external that records every call and answers `answer`.
+// window.external that records every call and answers `answer`; reports of shown cards go
+// to `reports`.
 function loadPage({appKey = KEY, answer = 'ok'} = {}) {
   const calls = [];
+  const reports = [];
   const external = {};
   for (const method of ['HaoDanPageCount', 'HaoDanPageContent', 'HaoDanGouMai', 'HaoDanLingQuan',
                         'HaoDanFuZhi', 'HaoDanMessage']) {
     external[method] = (argument) => {
+      if (isShownReport(method, argument)) {
+        reports.push(JSON.parse(argument));
+        return undefined;
+      }
       calls.push([method, argument]);
       return method.startsWith('HaoDanPage') || method === 'HaoDanMessage' ? undefined : answer;
     };
@@ -43,7 +55,7 @@ function loadPage({appKey = KEY, answer = 'ok'} = {}) {
   if (appKey !== null) page.lumoAppKey = appKey;
   vm.createContext(page);
   pageScript.runInContext(page);
-  return {page, calls};
+  return {page, calls, reports};
 }
 
 test('GetURL builds the catalogue query from the page state', () => {
@@ -122,6 +134,25 @@ test('ShowProduct reads the page JSON with its texts intact', () => {
     assert.deepEqual(Array.from(page.productVector, (product) => product.itemId), ids, json);
     assert.equal(page.productVector[0] && page.productVector[0].shortTitle, firstTitle, json);
   }
+});
+
+test('each list shown is reported to the host with its number of cards', () => {
+  const cases = [
+    // page JSON, cards reported
+    [trickyJson, 2],
+    ['[]', 0],
+    ['[{"shortTitle": broken', 0],
+  ];
+  for (const [json, count] of cases) {
+    const {page, calls, reports} = loadPage();
+    page.ShowProduct(json);
+    assert.deepEqual(reports, [{msg: 'products shown', type: 'shown', count}], json);
+    assert.equal(calls.length, 0, json);
+  }
+  const {page, reports} = loadPage();
+  delete page.external.HaoDanMessage;
+  page.ShowProduct(trickyJson);
+  assert.equal(reports.length, 0, 'a host without the method gets nothing, and the page goes on');
 });
 
 test('card actions send the product as it came and report the result', () => {

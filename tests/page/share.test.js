@@ -38,6 +38,8 @@ function loadPage(answers = {}) {
   const calls = [];
   const external = new Proxy({}, {
     get: (target, method) => (argument) => {
+      // The report of the cards shown is not a share; page_script.test.js tests it.
+      if (method === 'HaoDanMessage' && JSON.parse(argument).type === 'shown') return undefined;
       calls.push([method, argument]);
       return answers[method];
     },
