@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -300,8 +301,11 @@ class ButtonProbe : public EventProbe {
  public:
   using EventProbe::EventProbe;
   void* QueryInterfaceByName(const UIChar* name) override {
-    return std::wstring_view(name) == L"Button" ? this : EventProbe::QueryInterfaceByName(name);
+    if (std::wstring_view(name) != L"Button") return EventProbe::QueryInterfaceByName(name);
+    ++buttonQueries;
+    return this;
   }
+  int buttonQueries = 0;  // how often the tree was searched for buttons
 };
 
 TEST_F(PaintTest, LayoutNamesTheVisibleButtonsForScreenReadersByTooltipOrText) {
@@ -325,6 +329,53 @@ TEST_F(PaintTest, LayoutNamesTheVisibleButtonsForScreenReadersByTooltipOrText) {
   hidden->SetVisible(true);
   PaintNow();
   EXPECT_EQ(backend_->Window(window_)->accessibleElements.size(), 3u);
+}
+
+// The buttons are looked for again only after a layout that followed a change which can
+// rename, move, show, hide or add one; a layout that changed none of that walks nothing.
+TEST_F(PaintTest, ButtonsAreNamedAgainOnlyAfterAChangeThatCanRenameOrMoveThem) {
+  auto* root = new TestBox(L"root");
+  auto* close = root->Add(new ButtonProbe(L"close"), RECT{250, 0, 290, 20});
+  close->SetToolTip(L"关闭");
+  // Never changed: it tells whether the tree was searched.
+  auto* support = root->Add(new ButtonProbe(L"support"), RECT{10, 170, 90, 190});
+  AttachAndPaint(root);
+  using Elements = std::vector<AccessibleElement>;
+  const auto named = [&] { return backend_->Window(window_)->accessibleElements; };
+  ASSERT_EQ(named(), (Elements{{L"关闭", RECT{250, 0, 290, 20}}}));
+
+  support->buttonQueries = 0;
+  root->RequestLayout();
+  PaintNow();
+  EXPECT_EQ(support->buttonQueries, 0) << "nothing changed";
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    Elements named;
+  };
+  const Case cases[] = {
+      {"tooltip", [&] { close->SetToolTip(L"关闭窗口"); }, {{L"关闭窗口", RECT{250, 0, 290, 20}}}},
+      {"place",
+       [&] {
+         root->Replace(close, RECT{200, 0, 240, 20});
+       },
+       {{L"关闭窗口", RECT{200, 0, 240, 20}}}},
+      {"hidden", [&] { close->SetVisible(false); }, {}},
+      {"shown", [&] { close->SetVisible(true); }, {{L"关闭窗口", RECT{200, 0, 240, 20}}}},
+      {"text alone, the tooltip naming it",
+       [&] { close->SetText(L"x"); },
+       {{L"关闭窗口", RECT{200, 0, 240, 20}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    support->buttonQueries = 0;
+    c.make();
+    root->RequestLayout();
+    PaintNow();
+    EXPECT_GT(support->buttonQueries, 0);
+    EXPECT_EQ(named(), c.named);
+  }
 }
 
 }  // namespace

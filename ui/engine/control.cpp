@@ -128,6 +128,7 @@ CUIString CControlUI::GetText() const {
 void CControlUI::SetText(const UIChar* text) {
   if (text_ == (text == nullptr ? L"" : text)) return;
   text_ = text;
+  if (manager_ != nullptr) manager_->MarkAccessibleElementsStale();
   Invalidate();
 }
 
@@ -178,8 +179,10 @@ void CControlUI::SetPos(const RECT& rect, bool invalidate) {
   if (fixed.bottom < fixed.top) fixed.bottom = fixed.top;
 
   CUIRect area = IsEmptyRect(pos_) ? fixed : pos_;
+  const bool moved = pos_ != fixed;
   pos_ = fixed;
   if (manager_ == nullptr) return;
+  if (moved) manager_->MarkAccessibleElementsStale();
 
   if (!inSetPos_) {
     inSetPos_ = true;
@@ -324,6 +327,7 @@ void CControlUI::SetToolTip(const UIChar* text) {
   CUIString lines(text);
   lines.ReplaceAll(L"<n>", L"\r\n");
   toolTip_ = lines;
+  if (manager_ != nullptr) manager_->MarkAccessibleElementsStale();
 }
 
 void CControlUI::SetToolTipWidth(int width) {
@@ -378,6 +382,7 @@ void CControlUI::SetVisible(bool visible) {
   const bool wasVisible = IsVisible();
   visible_ = visible;
   focused_ = false;
+  if (manager_ != nullptr) manager_->MarkAccessibleElementsStale();
   if (!visible && manager_ != nullptr && manager_->FocusControl() == this) {
     manager_->SetFocusControl(nullptr);
   }
@@ -385,6 +390,7 @@ void CControlUI::SetVisible(bool visible) {
 }
 
 void CControlUI::SetParentVisibility(bool visible) {
+  if (internalVisible_ != visible && manager_ != nullptr) manager_->MarkAccessibleElementsStale();
   internalVisible_ = visible;
   if (!visible && manager_ != nullptr && manager_->FocusControl() == this) {
     manager_->SetFocusControl(nullptr);

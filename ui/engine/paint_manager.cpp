@@ -114,6 +114,7 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
   root_.reset(root);
   firstLayout_ = true;
   layoutPending_ = true;
+  accessibleElementsStale_ = true;
   focusNeeded_ = true;
   return RegisterControlTree(root_.get(), nullptr);
 }
@@ -194,9 +195,12 @@ void CPaintManagerUI::HandlePaint() {
         }
       }
       sizeChanged = true;
-      std::vector<AccessibleElement> buttons;
-      root_->FindControl(CollectAccessibleButton, &buttons, kFindVisible);
-      SetAccessibleElements(paintWindow_, std::move(buttons));
+      if (accessibleElementsStale_) {
+        accessibleElementsStale_ = false;
+        std::vector<AccessibleElement> buttons;
+        root_->FindControl(CollectAccessibleButton, &buttons, kFindVisible);
+        SetAccessibleElements(paintWindow_, std::move(buttons));
+      }
       if (firstLayout_) {
         firstLayout_ = false;
         SendNotification(root_.get(), L"windowinit");

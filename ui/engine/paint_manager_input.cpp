@@ -94,6 +94,7 @@ CControlUI* CPaintManagerUI::ControlByName(const UIChar* name) {
 
 bool CPaintManagerUI::RegisterControlTree(CControlUI* control, CControlUI* parent) {
   if (!control) return false;
+  accessibleElementsStale_ = true;
   control->SetManager(this, parent ? parent : control->GetParent(), true);
   control->FindControl(NamedControl, &nameTable_, 0);
   return true;

@@ -111,6 +111,7 @@ void CPaintManagerUI::DeferDestroy(CControlUI* control) {
 
 void CPaintManagerUI::ForgetControl(CControlUI* control) {
   if (!control) return;
+  accessibleElementsStale_ = true;
   if (keyControl_ == control) keyControl_ = nullptr;
   if (hover_ == control) hover_ = nullptr;
   if (pressed_ == control) pressed_ = nullptr;
