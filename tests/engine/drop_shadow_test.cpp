@@ -224,8 +224,8 @@ TEST_F(DropShadowTest, TheComputedShadowIsOffsetSoftAndNeverUnderTheWindow) {
   EXPECT_EQ(backend_->PixelAt(shadow, 404, 150) & 0x00FFFFFF, 0u);  // black
 }
 
-// At 200 % the reach, the offset and the softness are twice as wide as the skin says,
-// like every other length of the window.
+// At 200 % the reach, the offset, the softness and the picture's borders are twice as
+// wide as the skin says, like every other length of the window.
 TEST_F(DropShadowTest, TheShadowScalesWithTheScreen) {
   struct ScreenDpi {
     explicit ScreenDpi(HeadlessBackend& backend) : backend(backend) { backend.SetScreenDpi(192); }
@@ -250,6 +250,9 @@ TEST_F(DropShadowTest, TheShadowScalesWithTheScreen) {
   shadow = ShadowOf(pictured);
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(WindowRect(shadow), Grown(WindowRect(pictured.Handle()), 0, 0, 12));
+  // The picture's 8-pixel border is 16 pixels wide, its middle left out.
+  EXPECT_EQ(backend_->PixelAt(shadow, 12, 200) >> 24, 0x80u);
+  EXPECT_EQ(backend_->PixelAt(shadow, 20, 200), 0u);
 }
 
 TEST_F(DropShadowTest, WithoutACompositorThereIsNoShadowAndTheWindowIsUnchanged) {

@@ -8,6 +8,7 @@
 
 #include "ui/base/canvas.h"
 #include "ui/core/resource_settings.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
@@ -252,11 +253,14 @@ void CShadowUI::Refresh(HWND owner) {
 
 bool CShadowUI::DrawImage(Canvas& canvas, int width, int height) {
   if (manager_ == nullptr) return false;
-  const ImageInfo* image = manager_->ImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
+  // The picture at the window's scale, its borders (in the skin's lengths) in its pixels.
+  const ImageInfo* image = manager_->ScreenImageByNameOrLoad(image_.Data(), nullptr, 0, nullptr);
   if (image == nullptr || !image->bitmap) return false;
+  const auto inPixels = [&](int length) { return MulDiv(length, image->pixelPercent, 100); };
   NineGrid grid;
   grid.source = RECT{0, 0, image->width, image->height};
-  grid.corner = RECT{corner_.left, corner_.top, corner_.right, corner_.bottom};
+  grid.corner = RECT{inPixels(corner_.left), inPixels(corner_.top), inPixels(corner_.right),
+                     inPixels(corner_.bottom)};
   grid.alpha = true;
   grid.fade = 255;
   grid.hole = true;

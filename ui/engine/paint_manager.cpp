@@ -114,7 +114,6 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
   root_.reset(root);
   firstLayout_ = true;
   layoutPending_ = true;
-  accessibleElementsStale_ = true;
   focusNeeded_ = true;
   return RegisterControlTree(root_.get(), nullptr);
 }
