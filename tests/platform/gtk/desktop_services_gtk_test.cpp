@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/platform/gtk/desktop_fixture.h"
 #include "tests/platform/gtk/link_handler_home.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
+#include "ui/platform/gtk/gtk_desktop.h"
+#include "ui/platform/gtk/gtk_native_tooltip.h"
 #include "ui/platform/shell.h"
 
 namespace Nimbo::testing {
@@ -98,6 +101,62 @@ TEST_F(DesktopServicesTest, TooltipShowsAtItsPositionAndHides) {
   SendMessageW(tip, TTM_TRACKACTIVATE, 0, reinterpret_cast<LPARAM>(&tool));
   EXPECT_TRUE(WaitForScreenPixel(202, 151, 0x202020));
   DestroyWindow(tip);
+}
+
+// The size a widget asks for: its text, and a tooltip's frame, follow the screen's scale
+// even though the toolkit draws at 1× (the backend turns its own scaling off).
+GtkRequisition PreferredSize(GtkWidget* widget) {
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(widget, &size, nullptr);
+  return size;
+}
+
+GtkWidget* ShownTooltipWindow() {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* at = windows; at != nullptr; at = at->next) {
+    GtkWindow* window = GTK_WINDOW(at->data);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) &&
+        gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP)
+      found = GTK_WIDGET(window);
+  }
+  g_list_free(windows);
+  return found;
+}
+
+TEST_F(DesktopServicesTest, TooltipsAndMessageBoxesFollowTheScreensScale) {
+  const auto tooltipAt = [](int dpi) {
+    GtkNativeTooltip tip(nullptr, dpi);
+    tip.Show(L"搜索商品", POINT{200, 150}, 0);
+    GtkWidget* window = ShownTooltipWindow();
+    const GtkRequisition size = window != nullptr ? PreferredSize(window) : GtkRequisition{};
+    tip.Hide();
+    return size;
+  };
+  const auto messageAt = [](int dpi) {
+    const TopLevelWidgetPtr dialog =
+        NewMessageDialog(nullptr, L"加载资源文件失败：XML_MAIN", L"Lumo", MB_OK, dpi);
+    GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog.get()));
+    GList* labels = gtk_container_get_children(GTK_CONTAINER(area));
+    const GtkRequisition size =
+        labels != nullptr ? PreferredSize(GTK_WIDGET(labels->data)) : GtkRequisition{};
+    g_list_free(labels);
+    return size;
+  };
+  struct Case {
+    const char* what;
+    std::function<GtkRequisition(int)> sizeAt;
+  };
+  for (const Case& c : {Case{"tooltip", tooltipAt}, Case{"message", messageAt}}) {
+    SCOPED_TRACE(c.what);
+    const GtkRequisition single = c.sizeAt(96);
+    const GtkRequisition twice = c.sizeAt(192);
+    ASSERT_GT(single.height, 0);
+    EXPECT_GE(twice.width, single.width * 9 / 5);
+    EXPECT_LE(twice.width, single.width * 11 / 5);
+    EXPECT_GE(twice.height, single.height * 9 / 5);
+    EXPECT_LE(twice.height, single.height * 11 / 5);
+  }
 }
 
 }  // namespace

@@ -34,4 +34,12 @@ std::string CssFont(const std::string& description) {
   return css;
 }
 
+std::string CssPixels(int length, int dpi) {
+  return std::to_string((length * dpi + 48) / 96) + "px";
+}
+
+std::string CssResolution(int dpi) {
+  return "-gtk-dpi: " + std::to_string(dpi) + ";";
+}
+
 }  // namespace Nimbo

@@ -9,6 +9,7 @@
 
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
+#include "ui/platform/gtk/gtk_css.h"
 #include "ui/platform/gtk/gtk_holders.h"
 
 namespace Nimbo {
@@ -96,8 +97,8 @@ bool LaunchDefaultHandler(const std::string& uri) {
   return launched;
 }
 
-int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_view caption,
-                     UINT type) {
+TopLevelWidgetPtr NewMessageDialog(GtkWindow* parent, std::wstring_view text,
+                                   std::wstring_view caption, UINT type, int dpi) {
   const UINT buttons = type & kButtonsMask;
   GtkButtonsType gtkButtons = GTK_BUTTONS_OK;
   if (buttons == MB_OKCANCEL) {
@@ -105,8 +106,8 @@ int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_vie
   } else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) {
     gtkButtons = GTK_BUTTONS_YES_NO;
   }
-  const TopLevelWidgetPtr held(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(type),
-                                                      gtkButtons, "%s", WideToUtf8(text).c_str()));
+  TopLevelWidgetPtr held(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(type),
+                                                gtkButtons, "%s", WideToUtf8(text).c_str()));
   GtkWidget* dialog = held.get();
   if (buttons == MB_YESNOCANCEL)
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
@@ -114,7 +115,21 @@ int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_vie
   gtk_dialog_set_default_response(
       GTK_DIALOG(dialog), gtkButtons == GTK_BUTTONS_YES_NO ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
-  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  // The resolution is inherited: every text of the dialog follows the screen's scale.
+  const GObjectPtr<GtkCssProvider> style(gtk_css_provider_new());
+  const std::string css = "* { " + CssResolution(dpi) + " }";
+  gtk_css_provider_load_from_data(style.get(), css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(dialog),
+                                 GTK_STYLE_PROVIDER(style.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  return held;
+}
+
+int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_view caption,
+                     UINT type, int dpi) {
+  const UINT buttons = type & kButtonsMask;
+  const TopLevelWidgetPtr dialog = NewMessageDialog(parent, text, caption, type, dpi);
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog.get()));
   switch (response) {
     case GTK_RESPONSE_OK:
       return IDOK;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/platform/gtk/gtk_holders.h"
 #include "ui/platform/platform_backend.h"
 
 namespace Nimbo {
@@ -26,9 +27,12 @@ int TakeOverScreenScale();
 bool LaunchDefaultHandler(const std::string& uri);
 
 // A modal GtkMessageDialog with MessageBox's buttons (MB_OK, MB_OKCANCEL, MB_YESNO,
-// MB_YESNOCANCEL) and icon; answers IDOK, IDCANCEL, IDYES or IDNO.
+// MB_YESNOCANCEL) and icon, its text drawn for a screen of `dpi` (96 at 100 %); not shown.
+TopLevelWidgetPtr NewMessageDialog(GtkWindow* parent, std::wstring_view text,
+                                   std::wstring_view caption, UINT type, int dpi);
+// Runs NewMessageDialog's dialog; answers IDOK, IDCANCEL, IDYES or IDNO.
 int RunMessageDialog(GtkWindow* parent, std::wstring_view text, std::wstring_view caption,
-                     UINT type);
+                     UINT type, int dpi);
 
 // The cursor theme name of an IDC_* id; null for unknown ids.
 const char* CursorNameOf(int cursorId);

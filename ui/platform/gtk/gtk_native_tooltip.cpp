@@ -1,16 +1,20 @@
 #include "ui/platform/gtk/gtk_native_tooltip.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ui/base/text_encoding.h"
+#include "ui/platform/gtk/gtk_css.h"
 
 namespace Nimbo {
 
 namespace {
 
-constexpr char kTooltipCss[] =
-    "window { background-color: #ffffff; border: 1px solid #767676; }"
-    "label { color: #575757; padding: 2px 5px; }";
+std::string TooltipCss(int dpi) {
+  return "window { background-color: #ffffff; border: " + CssPixels(1, dpi) + " solid #767676; " +
+         CssResolution(dpi) + " } label { color: #575757; padding: " + CssPixels(2, dpi) + " " +
+         CssPixels(5, dpi) + "; }";
+}
 
 void AddStyle(GtkWidget* widget, GtkCssProvider* style) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(style),
@@ -19,14 +23,14 @@ void AddStyle(GtkWidget* widget, GtkCssProvider* style) {
 
 }  // namespace
 
-GtkNativeTooltip::GtkNativeTooltip(GtkWindow* owner)
+GtkNativeTooltip::GtkNativeTooltip(GtkWindow* owner, int dpi)
     : window_(gtk_window_new(GTK_WINDOW_POPUP)),
       label_(gtk_label_new(nullptr)),
       style_(gtk_css_provider_new()) {
   gtk_window_set_type_hint(GTK_WINDOW(window_.get()), GDK_WINDOW_TYPE_HINT_TOOLTIP);
   gtk_window_set_accept_focus(GTK_WINDOW(window_.get()), FALSE);
   if (owner != nullptr) gtk_window_set_transient_for(GTK_WINDOW(window_.get()), owner);
-  gtk_css_provider_load_from_data(style_.get(), kTooltipCss, -1, nullptr);
+  gtk_css_provider_load_from_data(style_.get(), TooltipCss(dpi).c_str(), -1, nullptr);
   AddStyle(window_.get(), style_.get());
   AddStyle(label_, style_.get());
   gtk_label_set_line_wrap_mode(GTK_LABEL(label_), PANGO_WRAP_WORD_CHAR);

@@ -11,8 +11,8 @@ namespace Nimbo {
 
 class GtkNativeTooltip final : public NativeTooltip {
  public:
-  // `owner` may be null.
-  explicit GtkNativeTooltip(GtkWindow* owner);
+  // `owner` may be null; the tip is drawn for a screen of `dpi` (96 at 100 %).
+  GtkNativeTooltip(GtkWindow* owner, int dpi);
   GtkNativeTooltip(const GtkNativeTooltip&) = delete;
   GtkNativeTooltip& operator=(const GtkNativeTooltip&) = delete;
 

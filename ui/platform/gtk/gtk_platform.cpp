@@ -310,7 +310,7 @@ std::unique_ptr<NativeEdit> GtkPlatform::CreateNativeEdit(HWND edit, HWND host, 
 
 std::unique_ptr<NativeTooltip> GtkPlatform::CreateNativeTooltip(HWND, HWND owner) {
   GtkTopLevel* top = TopLevelOf(owner);
-  return std::make_unique<GtkNativeTooltip>(top != nullptr ? top->Window() : nullptr);
+  return std::make_unique<GtkNativeTooltip>(top != nullptr ? top->Window() : nullptr, screenDpi_);
 }
 
 std::unique_ptr<NativeHostSlot> GtkPlatform::CreateNativeHostSlot(HWND child, HWND host) {
@@ -351,7 +351,8 @@ int GtkPlatform::ShowMessageBox(HWND owner, std::wstring_view text, std::wstring
                                 UINT type) {
   if (!OnUiThread()) return IDCANCEL;
   GtkTopLevel* top = TopLevelOf(owner);
-  return RunMessageDialog(top != nullptr ? top->Window() : nullptr, text, caption, type);
+  return RunMessageDialog(top != nullptr ? top->Window() : nullptr, text, caption, type,
+                          screenDpi_);
 }
 
 GdkCursor* GtkPlatform::CursorFor(int cursorId) {
