@@ -5,6 +5,7 @@
 
 #include "ui/base/cairo_state_scope.h"
 #include "ui/render/cairo_helpers.h"
+#include "ui/render/prepared_images.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -120,6 +121,7 @@ void WriteHslShifted(ImageInfo& image, const std::vector<uint32_t>& pixels, int 
     }
   });
   cairo_surface_mark_dirty(image.bitmap.get());
+  ForgetPreparedImages(image.bitmap.get());
 }
 
 }  // namespace Nimbo

@@ -1,10 +1,12 @@
 // Nine-grid image drawing: unscaled corners, stretched or tiled edges and middle.
 #include <algorithm>
+#include <cmath>
 
 #include "ui/base/cairo_state_scope.h"
 #include "ui/base/canvas.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/render/cairo_helpers.h"
+#include "ui/render/prepared_images.h"
 #include "ui/render/renderer.h"
 
 namespace Nimbo {
@@ -136,6 +138,99 @@ void BorderPieces(const RECT& rc, const RECT& part, const RECT& c, Piece (&out)[
                  {rc.right - cr, rc.bottom - cb, rc.right, rc.bottom});
 }
 
+// The pieces of one grid that are drawn: the middle (unless left out) and the borders.
+class GridPieces {
+ public:
+  GridPieces(const RECT& rc, const RECT& part, const RECT& c, const NineGrid& grid)
+      : tiling_(TilingOf(grid)) {
+    const Piece middle{
+        {part.left + c.left, part.top + c.top, part.right - c.right, part.bottom - c.bottom},
+        {rc.left + c.left, rc.top + c.top, rc.right - c.right, rc.bottom - c.bottom}};
+    if (!grid.hole && middle.DrawableFrom(part)) {
+      pieces_[count_++] = middle;
+      hasMiddle_ = true;
+    }
+    Piece borders[8];
+    BorderPieces(rc, part, c, borders);
+    for (const Piece& piece : borders) {
+      if (piece.DrawableFrom(part)) pieces_[count_++] = piece;
+    }
+  }
+
+  // Draws the pieces that meet `paint`.
+  void Draw(const PiecePainter& painter, const RECT& paint) const {
+    for (int i = 0; i < count_; ++i) {
+      const Piece& piece = pieces_[i];
+      if (!RectsMeet(piece.dest, paint)) continue;
+      if (i == 0 && hasMiddle_ && tiling_ != Tiling::None)
+        painter.Tile(piece, tiling_);
+      else
+        painter.Stretch(piece);
+    }
+  }
+
+  // Adds the destinations of the pieces that meet `paint` to the path; false when none
+  // does.
+  bool AddPath(cairo_t* cr, const RECT& paint) const {
+    bool any = false;
+    for (int i = 0; i < count_; ++i) {
+      if (!RectsMeet(pieces_[i].dest, paint)) continue;
+      AddRectPath(cr, pieces_[i].dest);
+      any = true;
+    }
+    return any;
+  }
+
+ private:
+  Tiling tiling_;
+  Piece pieces_[9];
+  int count_ = 0;
+  bool hasMiddle_ = false;
+};
+
+// A prepared picture lines up with the canvas's pixels only under a whole-pixel move.
+bool DrawsPixelForPixel(cairo_t* cr) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  double scaleX = 1;
+  double scaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &scaleX, &scaleY);
+  return matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 &&
+         matrix.x0 == std::floor(matrix.x0) && matrix.y0 == std::floor(matrix.y0) && scaleX == 1 &&
+         scaleY == 1;
+}
+
+// Draws the grid from the prepared pictures when it is one: a plain blit of what the
+// pieces would draw, limited to the pieces that meet `paint`. False when the caller must
+// draw the pieces.
+bool DrawPrepared(cairo_t* cr, cairo_surface_t* bitmap, const RECT& rc, const RECT& paint,
+                  const RECT& part, const RECT& c, const NineGrid& grid, bool blend) {
+  if (!DrawsPixelForPixel(cr)) return false;
+  PreparedImageKey key;
+  key.source = bitmap;
+  key.part = part;
+  key.corner = c;
+  key.width = WidthOf(rc);
+  key.height = HeightOf(rc);
+  key.fade = grid.fade;
+  key.blend = blend;
+  key.hole = grid.hole;
+  key.tiling = static_cast<uint8_t>(TilingOf(grid));
+  const CairoSurfacePtr picture = PreparedImageCache::Shared().Find(key, [&](cairo_t* into) {
+    const RECT whole{0, 0, key.width, key.height};
+    GridPieces(whole, part, c, grid).Draw(PiecePainter(into, bitmap, blend, grid.fade), whole);
+  });
+  if (!picture) return false;
+  CairoStateScope state(cr);
+  if (!GridPieces(rc, part, c, grid).AddPath(cr, paint)) return true;
+  cairo_clip(cr);
+  cairo_set_operator(cr, blend ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, picture.get(), rc.left, rc.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  return true;
+}
+
 }  // namespace
 
 void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& dest,
@@ -159,28 +254,16 @@ void CRenderer::DrawNineGrid(Canvas& dc, cairo_surface_t* bitmap, const RECT& de
   PiecePainter painter(dc.Cairo(), bitmap, blend, grid.fade);
 
   const bool cornersZero = c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0;
-  if (!blend && cornersZero && WidthOf(rc) == WidthOf(part) && HeightOf(rc) == HeightOf(part)) {
+  const bool unscaled = WidthOf(rc) == WidthOf(part) && HeightOf(rc) == HeightOf(part);
+  if (!blend && cornersZero && unscaled) {
     RECT area;
     if (IntersectRects(area, rc, paint)) painter.Copy({part, rc}, area);
     return;
   }
-
-  const Piece middle{
-      {part.left + c.left, part.top + c.top, part.right - c.right, part.bottom - c.bottom},
-      {rc.left + c.left, rc.top + c.top, rc.right - c.right, rc.bottom - c.bottom}};
-  if (!grid.hole && middle.DrawableFrom(part) && RectsMeet(middle.dest, paint)) {
-    const Tiling tiling = TilingOf(grid);
-    if (tiling == Tiling::None)
-      painter.Stretch(middle);
-    else
-      painter.Tile(middle, tiling);
-  }
-
-  Piece borders[8];
-  BorderPieces(rc, part, c, borders);
-  for (const Piece& piece : borders) {
-    if (piece.DrawableFrom(part) && RectsMeet(piece.dest, paint)) painter.Stretch(piece);
-  }
+  // Scaled, tiled or faded pictures are drawn again from a copy prepared at this size.
+  const bool plainBlit = cornersZero && unscaled && grid.fade == 255;
+  if (!plainBlit && DrawPrepared(dc.Cairo(), bitmap, rc, paint, part, c, grid, blend)) return;
+  GridPieces(rc, part, c, grid).Draw(painter, paint);
 }
 
 }  // namespace Nimbo

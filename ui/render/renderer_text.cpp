@@ -4,6 +4,7 @@
 // single-line, measured rectangles one pixel larger).
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "ui/base/cairo_state_scope.h"
 #include "ui/base/canvas.h"
@@ -11,6 +12,7 @@
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/renderer.h"
 #include "ui/render/text_layout.h"
+#include "ui/render/text_layout_cache.h"
 
 namespace Nimbo {
 
@@ -66,18 +68,19 @@ LayoutBox LogicalBox(PangoLayout* layout) {
 class PlainText {
  public:
   PlainText(const FontInfo& font, TextFlavour flavour, UINT format, TextSmoothing smoothing)
-      : font_(font),
-        flavour_(flavour),
-        format_(format),
-        layout_(CreateFontLayout(font, smoothing)) {}
+      : font_(font), flavour_(flavour), format_(format), smoothing_(smoothing) {}
   PlainText(const PlainText&) = delete;
   PlainText& operator=(const PlainText&) = delete;
 
   void Run(Canvas& dc, RECT& rect, const UIChar* text, double red, double green, double blue,
            double alpha) {
-    SetText(text);
-    Configure(rect);
-    const LayoutBox box = LogicalBox(layout_.get());
+    // A repaint of the same text in the same place finds it shaped.
+    PangoLayout* layout = TextLayoutCache::ForThread().Find(Key(rect, text), font_, smoothing_,
+                                                            [&](PangoLayout* fresh) {
+                                                              SetText(fresh, text);
+                                                              Configure(fresh, rect);
+                                                            });
+    const LayoutBox box = LogicalBox(layout);
     if (format_ & DT_CALCRECT) {
       Measure(rect, box);
       return;
@@ -89,7 +92,7 @@ class PlainText {
       cairo_clip(cr);
     }
     cairo_set_source_rgba(cr, red, green, blue, alpha);
-    ShowLayoutAt(cr, layout_.get(), Left(rect, box), Top(rect, box), font_.metrics.ascent);
+    ShowLayoutAt(cr, layout, Left(rect, box), Top(rect, box), font_.metrics.ascent);
   }
 
  private:
@@ -101,7 +104,19 @@ class PlainText {
   // otherwise.
   bool HasWidth() const { return Wraps() || Ellipsizes(); }
 
-  void SetText(const UIChar* text) {
+  // Everything the layout depends on: the flavour, the flags, the sizes the flags use,
+  // the font and the text.
+  std::string Key(const RECT& rect, const UIChar* text) const {
+    std::string key(1, Gdi() ? 'g' : 't');
+    const int32_t sizes[] = {static_cast<int32_t>(format_), HasWidth() ? WidthOf(rect) : 0,
+                             Wraps() && Ellipsizes() ? HeightOf(rect) : 0};
+    key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+    AppendFontKey(key, font_, smoothing_);
+    key.append(reinterpret_cast<const char*>(text), std::wcslen(text) * sizeof(UIChar));
+    return key;
+  }
+
+  void SetText(PangoLayout* layout, const UIChar* text) const {
     // GDI's single line shows line breaks as nothing; the typographic flavour still
     // breaks lines at them, it only does not wrap.
     CUIString shown;
@@ -115,9 +130,9 @@ class PlainText {
     const std::string utf8 = (Gdi() && !(format_ & DT_NOPREFIX))
                                  ? StripPrefixes(text, !(format_ & DT_HIDEPREFIX), underlines)
                                  : ToUtf8(text, -1);
-    pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     if (underlines.empty()) return;
-    PangoAttrList* current = pango_layout_get_attributes(layout_.get());
+    PangoAttrList* current = pango_layout_get_attributes(layout);
     const PangoAttrListPtr attributes(current != nullptr ? pango_attr_list_copy(current)
                                                          : pango_attr_list_new());
     for (const auto& [start, end] : underlines) {
@@ -126,24 +141,24 @@ class PlainText {
       underline->end_index = end;
       pango_attr_list_insert(attributes.get(), underline);
     }
-    pango_layout_set_attributes(layout_.get(), attributes.get());
+    pango_layout_set_attributes(layout, attributes.get());
   }
 
-  void Configure(const RECT& rect) {
-    if (HasWidth()) pango_layout_set_width(layout_.get(), WidthOf(rect) * PANGO_SCALE);
-    if (Wraps()) pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
+  void Configure(PangoLayout* layout, const RECT& rect) const {
+    if (HasWidth()) pango_layout_set_width(layout, WidthOf(rect) * PANGO_SCALE);
+    if (Wraps()) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (Ellipsizes()) {
-      pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
       // Wrapped text loses what falls below the rectangle; unwrapped lines are each
       // cut to one line.
-      if (Wraps()) pango_layout_set_height(layout_.get(), HeightOf(rect) * PANGO_SCALE);
+      if (Wraps()) pango_layout_set_height(layout, HeightOf(rect) * PANGO_SCALE);
     }
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
     if (format_ & DT_CENTER)
       alignment = PANGO_ALIGN_CENTER;
     else if (format_ & DT_RIGHT)
       alignment = PANGO_ALIGN_RIGHT;
-    pango_layout_set_alignment(layout_.get(), alignment);
+    pango_layout_set_alignment(layout, alignment);
   }
 
   double Left(const RECT& rect, const LayoutBox& box) const {
@@ -176,7 +191,7 @@ class PlainText {
   const FontInfo& font_;
   TextFlavour flavour_;
   UINT format_;
-  GObjectPtr<PangoLayout> layout_;
+  TextSmoothing smoothing_;
 };
 
 TextSmoothing SmoothingForHint(int hint) {

@@ -6,6 +6,7 @@
 #include "ui/base/cairo_state_scope.h"
 #include "ui/render/cairo_helpers.h"
 #include "ui/render/font_info.h"
+#include "ui/render/text_layout_cache.h"
 
 namespace Nimbo {
 
@@ -93,64 +94,64 @@ void ShowLayoutAt(cairo_t* cr, PangoLayout* layout, double x, double top, int as
   pango_cairo_show_layout(cr, layout);
 }
 
-void TextRunPainter::SetFont(const FontInfo& font) {
-  if (font_ == &font) return;
-  font_ = &font;
-  layout_ = CreateFontLayout(font);
-  pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
-}
-
-void TextRunPainter::SetText(const UIChar* text, int length) {
-  const std::string utf8 = ToUtf8(text, length);
-  pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
+PangoLayout* TextRunPainter::Layout(const UIChar* text, int length) {
+  std::string key(1, 'r');
+  AppendFontKey(key, *font_, TextSmoothing::Gray);
+  key.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length) * sizeof(UIChar));
+  return TextLayoutCache::ForThread().Find(
+      key, *font_, TextSmoothing::Gray, [&](PangoLayout* layout) {
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        const std::string utf8 = ToUtf8(text, length);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+      });
 }
 
 int TextRunPainter::Measure(const UIChar* text, int length) {
-  if (!layout_ || length <= 0) return 0;
-  SetText(text, length);
+  if (font_ == nullptr || length <= 0) return 0;
   PangoRectangle logical;
-  pango_layout_get_extents(layout_.get(), nullptr, &logical);
+  pango_layout_get_extents(Layout(text, length), nullptr, &logical);
   return PangoToPixels(logical.width);
 }
 
 int TextRunPainter::CountWithin(const UIChar* text, int length, int width) {
-  if (!layout_ || length <= 0 || width < 0) return 0;
-  std::vector<int> offsets;
-  const std::string utf8 = ToUtf8(text, length, &offsets);
-  pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
+  if (font_ == nullptr || length <= 0 || width < 0) return 0;
+  PangoLayout* layout = Layout(text, length);
   PangoRectangle logical;
-  pango_layout_get_extents(layout_.get(), nullptr, &logical);
+  pango_layout_get_extents(layout, nullptr, &logical);
   if (PangoToPixels(logical.width) <= width) return length;
   int index = 0;
   int trailing = 0;
-  pango_layout_line_x_to_index(pango_layout_get_line_readonly(layout_.get(), 0),
+  pango_layout_line_x_to_index(pango_layout_get_line_readonly(layout, 0),
                                std::min(width, INT_MAX / PANGO_SCALE) * PANGO_SCALE, &index,
                                &trailing);
   // The character that starts at (or holds) that byte.
+  std::vector<int> offsets;
+  ToUtf8(text, length, &offsets);
   const auto after = std::upper_bound(offsets.begin(), offsets.end(), index);
   return static_cast<int>(after - offsets.begin()) - 1;
 }
 
 void TextRunPainter::Draw(cairo_t* cr, int x, int top, const UIChar* text, int length, DWORD color,
                           const DWORD* background) {
-  if (!layout_ || length <= 0) return;
-  const int width = Measure(text, length);
+  if (font_ == nullptr || length <= 0) return;
+  PangoLayout* layout = Layout(text, length);
   CairoStateScope state(cr);
   if (background != nullptr) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
     SetSourceOpaque(cr, *background);
-    cairo_rectangle(cr, x, top, width, font_->metrics.height);
+    cairo_rectangle(cr, x, top, PangoToPixels(logical.width), font_->metrics.height);
     cairo_fill(cr);
   }
   SetSourceOpaque(cr, color);
-  ShowLayoutAt(cr, layout_.get(), x, top, font_->metrics.ascent);
+  ShowLayoutAt(cr, layout, x, top, font_->metrics.ascent);
 }
 
 int TextRunPainter::TrailingWidth(UIChar ch) {
-  if (!layout_) return 0;
-  SetText(&ch, 1);
+  if (font_ == nullptr) return 0;
   PangoRectangle ink;
   PangoRectangle logical;
-  pango_layout_get_extents(layout_.get(), &ink, &logical);
+  pango_layout_get_extents(Layout(&ch, 1), &ink, &logical);
   // A glyph without ink (a space) has its whole advance after it.
   const int inkRight = ink.width > 0 ? ink.x + ink.width : logical.x;
   return PangoToPixels(logical.x + logical.width - inkRight);

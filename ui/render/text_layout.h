@@ -50,7 +50,7 @@ class TextRunPainter {
   TextRunPainter(const TextRunPainter&) = delete;
   TextRunPainter& operator=(const TextRunPainter&) = delete;
 
-  void SetFont(const FontInfo& font);
+  void SetFont(const FontInfo& font) { font_ = &font; }
   const FontInfo* Font() const { return font_; }
 
   // Width in pixels of `length` characters of `text` on one line.
@@ -67,10 +67,11 @@ class TextRunPainter {
   int TrailingWidth(UIChar ch);
 
  private:
-  void SetText(const UIChar* text, int length);
+  // The run laid out on one line, from the thread's layout cache: measuring a run and
+  // then drawing it shapes it once.
+  PangoLayout* Layout(const UIChar* text, int length);
 
   const FontInfo* font_ = nullptr;
-  GObjectPtr<PangoLayout> layout_;
 };
 
 }  // namespace Nimbo
