@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/render/render_test_support.h"
+#include "ui/base/rect.h"
 
 namespace Nimbo {
 namespace {
@@ -140,6 +141,44 @@ TEST_F(Shapes, RoundFrameCutsItsCorners) {
   EXPECT_EQ(At(19, 15), kWhite);
   EXPECT_EQ(At(10, 1), kWhite);
   EXPECT_EQ(At(10, 8), kWhite);
+}
+
+// A large frame is stroked band by band; it must match one stroke of the whole path with
+// the same pen.
+TEST(LargeRoundFrame, MatchesOneStrokeOfTheWholePath) {
+  struct Case {
+    int width;
+    int ellipse;
+    int penStyle;
+    double dash;  // 0: solid
+  };
+  const Case cases[] = {{1, 8, 0, 0}, {2, 16, 0, 0}, {5, 0, 0, 0}, {3, 60, 0, 0}, {1, 10, 1, 18}};
+  const RECT rect{7, 5, 190, 141};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << " ellipse " << c.ellipse);
+    auto banded = MakeCanvas(200, 150, kWhite);
+    CRenderer::DrawRoundFrame(*banded, rect, c.width, c.ellipse, c.ellipse, 0xFF2050A0, c.penStyle);
+    auto whole = MakeCanvas(200, 150, kWhite);
+    cairo_t* cr = whole->Cairo();
+    cairo_set_source_rgb(cr, 0x20 / 255.0, 0x50 / 255.0, 0xA0 / 255.0);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, c.width);
+    cairo_set_line_cap(cr, c.width > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, c.width > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+    if (c.dash > 0) {
+      const double dashes[] = {c.dash, 6};
+      cairo_set_dash(cr, dashes, 2, 0);
+    }
+    AddRoundRectPath(cr, rect.left + 0.5, rect.top + 0.5, WidthOf(rect) - 1.0, HeightOf(rect) - 1.0,
+                     c.ellipse / 2.0, c.ellipse / 2.0);
+    cairo_stroke(cr);
+    int different = 0;
+    for (int y = 0; y < 150; ++y) {
+      for (int x = 0; x < 200; ++x)
+        different += banded->PixelAt(x, y) != whole->PixelAt(x, y);
+    }
+    EXPECT_EQ(different, 0);
+  }
 }
 
 struct HslCase {

@@ -190,11 +190,36 @@ void CRenderer::DrawRoundFrame(Canvas& dc, const RECT& rect, int width, int elli
   if (IsEmptyRect(rect)) return;
   cairo_t* cr = dc.Cairo();
   CairoStateScope state(cr);
-  if (SelectPen(cr, width, color, penStyle)) {
-    // The pen runs along the centres of the outermost pixels, as GDI's RoundRect draws it.
+  if (!SelectPen(cr, width, color, penStyle)) return;
+  // The pen runs along the centres of the outermost pixels, as GDI's RoundRect draws it.
+  auto stroke = [&] {
     AddRoundRectPath(cr, rect.left + 0.5, rect.top + 0.5, WidthOf(rect) - 1.0, HeightOf(rect) - 1.0,
                      ellipseWidth / 2.0, ellipseHeight / 2.0);
     cairo_stroke(cr);
+  };
+  // A frame around a large area touches only a band along its edges, but cairo covers
+  // the whole path's extent with its mask; stroked band by band (four pixel-aligned
+  // clips that hold every pixel the pen reaches) it covers only the bands.
+  const int64_t reach = std::max(width, 1) + int64_t{2};
+  const int64_t bandX = std::max(ellipseWidth, 0) / 2 + reach;
+  const int64_t bandY = std::max(ellipseHeight, 0) / 2 + reach;
+  if (WidthOf(rect) <= 4 * bandX || HeightOf(rect) <= 4 * bandY) {
+    stroke();
+    return;
+  }
+  auto at = [](int64_t base, int64_t offset) { return ClampToInt32(base + offset); };
+  const RECT bands[] = {
+      {at(rect.left, -reach), at(rect.top, -reach), at(rect.right, reach), at(rect.top, bandY)},
+      {at(rect.left, -reach), at(rect.bottom, -bandY), at(rect.right, reach),
+       at(rect.bottom, reach)},
+      {at(rect.left, -reach), at(rect.top, bandY), at(rect.left, bandX), at(rect.bottom, -bandY)},
+      {at(rect.right, -bandX), at(rect.top, bandY), at(rect.right, reach), at(rect.bottom, -bandY)},
+  };
+  for (const RECT& band : bands) {
+    CairoStateScope bandState(cr);
+    AddRectPath(cr, band);
+    cairo_clip(cr);
+    stroke();
   }
 }
 
