@@ -106,6 +106,10 @@ BENCHMARK(BM_MainWindowFrame)->Unit(benchmark::kMillisecond);
 void BM_FrameCopyFloor(benchmark::State& state) {
   auto source = Canvas::CreateOffscreen(kWidth, kHeight);
   auto target = Canvas::CreateOffscreen(kWidth, kHeight);
+  // A cleared surface is the kernel's shared zero page until written, and copying from it
+  // reads one page from the cache over and over; a painted frame has real pixels.
+  CRenderer::FillGradient(*source, RECT{0, 0, kWidth, kHeight}, 0xFF102030, 0xFFF0E0D0, true, 64);
+  source->Flush();
   const size_t bytes = static_cast<size_t>(source->Stride()) * kHeight;
   for (auto _ : state) {
     std::memcpy(target->Pixels(), source->Pixels(), bytes);
