@@ -19,7 +19,7 @@ void Quit(GtkWidget*, gpointer) {
   gtk_main_quit();
 }
 
-void ReportShown(WebKitUserContentManager*, JSCValue*, gpointer) {
+void ReportShown(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
   std::printf("shown\n");
   std::fflush(stdout);
 }

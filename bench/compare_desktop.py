@@ -4,7 +4,8 @@
 Run inside a desktop (scripts/with-desktop.sh) by bench/compare.sh:
     compare_desktop.py BUILD ROUNDS
 
-Both programs get the same demo server. "First products shown" is when the page reports,
+Both programs get the same demo server and the same private home and caches, and each
+starts once before the rounds without being measured, so that both find the caches warm. "First products shown" is when the page reports,
 through its bridge, that its first cards are in the document: Lumo's page calls its host's
 HaoDanMessage, which the info log writes on standard error; the bare page posts to its
 host's "shown" message handler, which writes "shown" on standard output. Memory is the resident memory of the program and every process it
@@ -58,7 +59,7 @@ def static_page(port, folder):
     return path
 
 
-def lumo_environment(port, folder):
+def shared_environment(port, folder):
     config = os.path.join(folder, "lumo.conf")
     base = f"http://127.0.0.1:{port}"
     with open(config, "w") as settings:
@@ -209,12 +210,19 @@ def main():
         open(log_path, "w").close()
         server, port = start_demo_server(build, log_path)
         try:
+            # The same home and caches for both.
+            environment = shared_environment(port, folder)
             subjects = {
-                "lumo": ([f"{build}/app/lumo"], lumo_environment(port, folder), True,
+                "lumo": ([f"{build}/app/lumo"], environment, True,
                          lumo_reported, True),
                 "bare": ([f"{build}/bench/bare_webkit_host", static_page(port, folder)],
-                         dict(os.environ), False, bare_reported, False),
+                         environment, False, bare_reported, False),
             }
+            # One start of each that does not count: both then find the caches under the
+            # run's home warm (Mesa's compiled shaders above all, which a cold start spends
+            # most of its web process's first second making), as a user's second start does.
+            for subject in subjects.values():
+                measure(subject, log_path)
             results = {name: {"start_ms": [], "memory_mb": []} for name in subjects}
             # Taking turns, the first one changing every round, so load on the machine falls
             # on both alike.
