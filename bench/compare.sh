@@ -6,7 +6,7 @@
 #   bench/compare.sh --check FILE    also fails when a ratio is 4x worse than in FILE (a
 #                                    table this script printed, as bench/compare-table.md),
 #                                    unless it is still twice as good as its goal
-#   bench/compare.sh --no-desktop    leaves out start-up and memory (no Xvfb, no WebKit)
+#   bench/compare.sh --no-desktop    leaves out start-up, memory and resizing (no Xvfb, no WebKit)
 # Each pair takes turns: the benchmarks interleave their repetitions at random, the two
 # programs start alternately, so load from elsewhere on the machine falls on both alike.
 # Figures are medians. Builds go through the shared build lock.
@@ -95,6 +95,9 @@ if os.path.exists(desktop):
     row("memory after the first page (UI + web processes)", f"{d['lumo']['memory_mb']:.0f} MB",
         f"bare host {d['bare']['memory_mb']:.0f} MB",
         d["lumo"]["memory_mb"] / d["bare"]["memory_mb"], 1.3)
+    row("frames a second while the window is resized", f"{d['lumo']['resize_fps']:.0f} fps",
+        f"bare host {d['bare']['resize_fps']:.0f} fps",
+        d["lumo"]["resize_fps"] / d["bare"]["resize_fps"], 1.0, higher=True)
 
 frame = medians("render_frame_bench")
 floor = time_ns(frame["BM_FrameCopyFloor"])

@@ -11,9 +11,11 @@ HaoDanMessage, which the info log writes on standard error; the bare page posts 
 host's "shown" message handler, which writes "shown" on standard output. Memory is the resident memory of the program and every process it
 started (its web and network processes), read once the program has settled after its
 first products: the server has had no request for a second and, for Lumo, the hidden
-statistics page has been loaded and its web process has ended again. Prints one JSON
-object of medians.
+statistics page has been loaded and its web process has ended again. Then the window
+is resized without pause for three seconds and the frames it paints are counted through
+the X Damage extension (frames a second). Prints one JSON object of medians.
 """
+import ctypes
 import json
 import os
 import signal
@@ -29,6 +31,7 @@ APP_KEY = "3b9e4d2a7c1f8e05"
 FIRST_PRODUCTS_CEILING_S = 90
 QUIET_S = 1.0
 QUIET_CEILING_S = 20
+RESIZE_S = 3.0
 
 
 def start_demo_server(build, log_path):
@@ -167,6 +170,105 @@ def wait_for_statistics(program, log_path, offset, ceiling):
         time.sleep(0.05)
 
 
+class DamageCounter:
+    """Counts the frames a window paints, through the X Damage extension: each notice of
+    new damage is one frame, the damage taken away at once so the next paint reports
+    again. Resizes the window on the same connection."""
+
+    NON_EMPTY = 3
+    DAMAGE_NOTIFY = 0
+
+    def __init__(self, window):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.damage_lib = ctypes.CDLL("libXdamage.so.1")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XFlush", "XPending", "XCloseDisplay"):
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x11.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint,
+                                           ctypes.c_uint]
+        self.damage_lib.XDamageQueryExtension.argtypes = [
+            ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        self.damage_lib.XDamageCreate.restype = ctypes.c_ulong
+        self.damage_lib.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.damage_lib.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                                    ctypes.c_ulong, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the display")
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not self.damage_lib.XDamageQueryExtension(self.display, ctypes.byref(event_base),
+                                                     ctypes.byref(error_base)):
+            raise RuntimeError("the X server has no Damage extension")
+        self.notify_type = event_base.value + self.DAMAGE_NOTIFY
+        self.window = window
+        self.damage = self.damage_lib.XDamageCreate(self.display, window, self.NON_EMPTY)
+        self.event = ctypes.create_string_buffer(192)  # an XEvent
+        self.frames = 0
+
+    def drain(self):
+        while self.x11.XPending(self.display):
+            self.x11.XNextEvent(self.display, self.event)
+            if ctypes.c_int.from_buffer(self.event).value == self.notify_type:
+                self.frames += 1
+                self.damage_lib.XDamageSubtract(self.display, self.damage, 0, 0)
+
+    def resize(self, width, height):
+        self.x11.XResizeWindow(self.display, self.window, width, height)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def main_window_of(pid):
+    """The largest visible window of the program `pid`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True).stdout.split()
+    best, best_area = None, -1
+    for window in found:
+        shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                               capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in shape.split() if "=" in line)
+        area = int(values.get("WIDTH", 0)) * int(values.get("HEIGHT", 0))
+        if area > best_area:
+            best, best_area = int(window), area
+    return best
+
+
+def resize_fps(pid):
+    """Frames a second the program paints while its window is resized without pause: a
+    new size every 10 ms, widths sweeping 1010 to 1410 and back, for three seconds."""
+    window = main_window_of(pid)
+    if window is None:
+        raise RuntimeError("no visible window to resize")
+    counter = DamageCounter(window)
+    try:
+        counter.resize(1010, 740)
+        settle_until = time.monotonic() + 0.5
+        while time.monotonic() < settle_until:
+            counter.drain()
+            time.sleep(0.01)
+        counter.frames = 0
+        started = time.monotonic()
+        step = 0
+        while time.monotonic() - started < RESIZE_S:
+            offset = (step * 8) % 800
+            width = 1010 + (offset if offset <= 400 else 800 - offset)
+            counter.resize(width, 740 + (width - 1010) // 4)
+            step += 1
+            until = time.monotonic() + 0.01
+            while time.monotonic() < until:
+                counter.drain()
+                time.sleep(0.001)
+        elapsed = time.monotonic() - started
+        counter.drain()
+        return counter.frames / elapsed
+    finally:
+        counter.close()
+
+
 def measure(subject, log_path):
     command, env, reported_on_stderr, is_report, has_statistics = subject
     offset = os.path.getsize(log_path)
@@ -193,7 +295,7 @@ def measure(subject, log_path):
                 break
             time.sleep(0.05)
         memory = sum(resident_kib(pid) for pid in descendants(program.pid)) / 1024
-        return first_products * 1000, memory
+        return first_products * 1000, memory, resize_fps(program.pid)
     finally:
         os.killpg(program.pid, signal.SIGTERM)
         try:
@@ -223,15 +325,17 @@ def main():
             # most of its web process's first second making), as a user's second start does.
             for subject in subjects.values():
                 measure(subject, log_path)
-            results = {name: {"start_ms": [], "memory_mb": []} for name in subjects}
+            results = {name: {"start_ms": [], "memory_mb": [], "resize_fps": []}
+                       for name in subjects}
             # Taking turns, the first one changing every round, so load on the machine falls
             # on both alike.
             for round_index in range(rounds):
                 order = ["lumo", "bare"] if round_index % 2 == 0 else ["bare", "lumo"]
                 for name in order:
-                    start_ms, memory_mb = measure(subjects[name], log_path)
+                    start_ms, memory_mb, fps = measure(subjects[name], log_path)
                     results[name]["start_ms"].append(start_ms)
                     results[name]["memory_mb"].append(memory_mb)
+                    results[name]["resize_fps"].append(fps)
         finally:
             server.terminate()
             server.wait()
