@@ -161,6 +161,17 @@ TEST_F(IPAddress, TextPaddingFollowsTheScale) {
   EXPECT_EQ(client.right, 240 - 100 - 20);
 }
 
+// Without a height of its own, an edit box is its font's height and 6 tall, at the scale.
+TEST_F(IPAddress, EditBoxSizeFollowsTheScale) {
+  manager_->DpiScaleHelper()->SetMode(DpiScale::Mode::Custom);
+  manager_->DpiScaleHelper()->SetCustomPercent(200);
+  Load(L"<VerticalLayout><IPAddressEx name=\"ip\" width=\"60\"/></VerticalLayout>");
+  auto* ip = Find<CIPAddressExUI>(L"ip");
+  ASSERT_NE(ip, nullptr);
+  const int fontHeight = manager_->FontInfoById(-1)->metrics.height;
+  EXPECT_EQ(ip->DesiredSize(SIZE{240, 160}), CUISize(120, fontHeight + 12));
+}
+
 TEST(KeyNames, NamesTheKeysACombinationCanEndIn) {
   struct Case {
     WORD key;

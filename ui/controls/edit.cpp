@@ -323,7 +323,7 @@ void CEditUI::SetAttribute(const UIChar* name, const UIChar* value) {
 
 CUISize CEditUI::DesiredSize(SIZE available) {
   if (fixedHeight_ != 0) return CControlUI::DesiredSize(available);
-  return CUISize(fixedWidth_, FontHeight() + 6);
+  return CUISize(FixedWidth(), FontHeight() + Scale(6));
 }
 
 void CEditUI::PaintStateImages(Canvas& dc) {

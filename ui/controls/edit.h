@@ -64,7 +64,7 @@ class CEditUI : public CLabelUI {
   void SetEnabled(bool enabled = true) override;
   void HandleEvent(UIEvent& event) override;
   void SetAttribute(const UIChar* name, const UIChar* value) override;
-  // Without a fixed height: (fixed width, the font's text height + 6).
+  // Without a fixed height: (fixed width, the font's text height + 6), both scaled.
   CUISize DesiredSize(SIZE available) override;
   void PaintStateImages(Canvas& dc) override;
   void PaintTextLayer(Canvas& dc) override;
