@@ -27,8 +27,8 @@ packages=(
   # page libraries come from the npm registry at build time, page tests run in node
   nodejs
   # installing and packaging: icons rendered from their drawing, the .deb, its checks and
-  # a start from the desktop entry
-  librsvg2-bin dpkg-dev desktop-file-utils lintian libgtk-3-bin
+  # a start from the desktop entry; a fresh system to try it on (packaging/try-fresh-install.sh)
+  librsvg2-bin dpkg-dev desktop-file-utils lintian libgtk-3-bin debootstrap
   # used by the scripts: curl (probes), python3 (layer check), procps (pkill)
   curl python3 procps
 )
