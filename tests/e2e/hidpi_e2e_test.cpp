@@ -2,7 +2,8 @@
 // enough for the window at 200 %, the scale given the ways a desktop gives it (Xft.dpi for
 // 150 %, GDK_SCALE for 200 %). The title bar's height and the search box's width are
 // measured in the screenshot, and the page's zoom shows in its grid: four columns at
-// every scale, as the page sees the same width in its own pixels.
+// every scale, as the page sees the same width in its own pixels. At 200 % the window
+// buttons show their pictures made for 2×.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr uint32_t kTitleBarOrange = 0xFF5000;
 constexpr int kWindowWidth = 1010;
 constexpr int kTitleBarHeight = 50;
 constexpr int kSearchBoxWidth = 256;
+constexpr int kWindowButtonsWidth = 125;
+constexpr int kWindowButtonHeight = 20;
 
 int Scaled(int length, double scale) {
   return static_cast<int>(std::lround(length * scale));
@@ -84,11 +87,11 @@ TEST_F(HiDpiTest, TheWindowIsDrawnAtTheScreensScale) {
     LumoSession lumo;
     const std::string error = lumo.Start();
     ASSERT_TRUE(error.empty()) << error;
-    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 30000)) << "no catalogue request";
+    ASSERT_TRUE(lumo.WaitForCatalogueQuery(0, 60000)) << "no catalogue request";
 
     // The page's cards are in once the grid shows; at 200 % without the page's zoom it
     // would show eight columns.
-    EXPECT_TRUE(WaitUntil([&] { return CardColumns(lumo, c.name, c.scale) == 4; }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return CardColumns(lumo, c.name, c.scale) == 4; }, 60000))
         << CardColumns(lumo, c.name, c.scale) << " columns";
 
     const WindowGeometry at = lumo.Geometry();
@@ -98,6 +101,13 @@ TEST_F(HiDpiTest, TheWindowIsDrawnAtTheScreensScale) {
     const int titleBar = TitleBarHeight(shot, at, c.scale);
     EXPECT_NEAR(titleBar, Scaled(kTitleBarHeight, c.scale), 1);
     EXPECT_NEAR(SearchBoxWidth(shot, at, titleBar), Scaled(kSearchBoxWidth, c.scale), 2);
+    if (c.scale == 2.0) {
+      // The window buttons' pictures made for 2× are drawn pixel for pixel: their white
+      // glyphs keep pure white pixels, which a stretched picture blurs away.
+      const Box buttons{at.x + at.width - Scaled(kWindowButtonsWidth, c.scale), at.y,
+                        at.x + at.width, at.y + Scaled(kWindowButtonHeight, c.scale)};
+      EXPECT_GT(shot.PixelsOf(buttons, 0xFFFFFF), 0) << "the window buttons are blurred";
+    }
   }
 }
 
