@@ -111,6 +111,23 @@ TEST_F(PaintTest, ControlsPaintBackgroundsBordersAndImages) {
   EXPECT_EQ(Pixel(119, 119), Pixel(100, 100)) << "one source pixel stretched";
 }
 
+TEST_F(PaintTest, ATopLevelWindowPaintsStraightIntoItsSurfaceWhichKeepsWhatAnUpdateMisses) {
+  auto* root = new TestBox(L"root");
+  root->SetBkColor(0xFFFFFFFF);
+  auto* box = root->Add(new EventProbe(L"box"), RECT{10, 10, 60, 40});
+  box->SetBkColor(kBlue);
+  AttachAndPaint(root);
+  EXPECT_EQ(manager_->OffscreenCanvas(), GetWindowSurface(window_)) << "no second buffer";
+
+  box->SetBkColor(kRed);
+  ValidateRect(window_, nullptr);
+  manager_->InvalidateArea(RECT{10, 10, 30, 40});
+  UpdateWindow(window_);
+  EXPECT_EQ(Pixel(15, 15), kRed) << "updated";
+  EXPECT_EQ(Pixel(50, 20), kBlue) << "outside the update, as last painted";
+  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFFFu);
+}
+
 TEST_F(PaintTest, InvalidatingAHiddenControlPaintsNothing) {
   auto* root = new TestBox(L"root");
   auto* hidden = root->Add(new EventProbe(L"hidden"), RECT{10, 10, 50, 50});

@@ -224,8 +224,15 @@ void CPaintManagerUI::HandlePaint() {
     pendingUpdate_ = RECT{};
   }
 
-  if (offscreenPainting_ &&
-      (!offscreen_ || offscreen_->Width() != width || offscreen_->Height() != height)) {
+  // A top-level window's own surface keeps its pixels between paints and shows nothing
+  // before the paint ends: painting straight into it spares copying every update from a
+  // second buffer. Layered and child windows keep the offscreen buffer.
+  paintsOwnSurface_ =
+      !layered_ && (static_cast<DWORD>(GetWindowLongPtrW(paintWindow_, GWL_STYLE)) & WS_CHILD) == 0;
+  const bool offscreen = offscreenPainting_ && !paintsOwnSurface_;
+  if (!offscreen) {
+    offscreen_.reset();
+  } else if (!offscreen_ || offscreen_->Width() != width || offscreen_->Height() != height) {
     offscreen_ = Canvas::CreateOffscreen(std::max(width, 1), std::max(height, 1));
   }
 
@@ -234,7 +241,7 @@ void CPaintManagerUI::HandlePaint() {
   // Areas the layout pass invalidated are part of this paint: BeginPaint validates them.
   if (!layered_) UnionRect(&area, &area, &paint.rcPaint);
 
-  if (offscreenPainting_ && offscreen_) {
+  if (offscreen && offscreen_) {
     Canvas& canvas = *offscreen_;
     if (layered_) ClearArea(canvas, area);
     PaintTree(canvas, area);
@@ -249,6 +256,10 @@ void CPaintManagerUI::HandlePaint() {
     }
   } else if (dc) {
     PaintTree(*dc, area);
+    if (showUpdateRect_) {
+      RECT outline = area;
+      CRenderer::DrawRectFrame(*dc, outline, 1, kUpdateRectColor);
+    }
   }
 
   EndPaint(paintWindow_, &paint);
@@ -258,6 +269,10 @@ void CPaintManagerUI::HandlePaint() {
   // made before this paint began was swallowed by it.
   if (layoutPending_ || focusNeeded_) InvalidateWindow();
   if (sizeChanged) SendNotification(root_.get(), L"windowsize", 0, 0, true);
+}
+
+const Canvas* CPaintManagerUI::OffscreenCanvas() const {
+  return paintsOwnSurface_ ? GetWindowSurface(paintWindow_) : offscreen_.get();
 }
 
 void CPaintManagerUI::PaintTree(Canvas& canvas, const RECT& area) {

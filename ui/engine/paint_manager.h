@@ -124,8 +124,9 @@ class CPaintManagerUI : public IRenderResources {
   void InvalidateWindow();
   void InvalidateArea(const RECT& rect);
   bool IsPainting() const { return painting_; }
-  // The offscreen picture of the window as last painted; null before the first paint.
-  const Canvas* OffscreenCanvas() const { return offscreen_.get(); }
+  // The picture of the window as last painted (the window's own surface for a top-level
+  // window, else the offscreen buffer); null before the first paint.
+  const Canvas* OffscreenCanvas() const;
 
   void SetInitialSize(int cx, int cy);
   SIZE InitialSize() const { return initialSize_; }
@@ -362,6 +363,7 @@ class CPaintManagerUI : public IRenderResources {
   bool layoutPending_ = true;
   bool accessibleElementsStale_ = true;
   bool offscreenPainting_ = true;
+  bool paintsOwnSurface_ = false;  // the last paint went straight into the window's surface
   bool painting_ = false;
   bool layered_ = false;
   bool layeredUpdateNeeded_ = false;
