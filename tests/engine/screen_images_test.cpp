@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "ui/base/scoped_ref.h"
 #include "ui/render/image_info.h"
+#include "ui/render/renderer.h"
 
 namespace Nimbo::testing {
 namespace {
@@ -121,6 +122,18 @@ TEST_F(ScreenImageTest, SourceAndCornersAreTheSkinsLengths) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(Pixel(c.x, c.y), c.colour);
   }
+}
+
+TEST_F(ScreenImageTest, ThePictureMadeFor2xFollowsTheColourShiftOfItsTwin) {
+  const std::wstring path = WriteStripedPair();
+  // Hue turned by half a circle: blue becomes yellow.
+  CPaintManagerUI::SetHsl(true, 0, 100, 100);
+  ASSERT_NE(manager_->RegisterImage(path.c_str(), nullptr, 0, true), nullptr);
+  SetDpi(192);
+  Show(L"file='" + path + L"'", RECT{10, 10, 18, 14});
+  CPaintManagerUI::SetHsl(false, 180, 100, 100);
+  EXPECT_EQ(Pixel(10, 10), CRenderer::ShiftColorHsl(kBlue, 0, 100, 100));
+  EXPECT_EQ(Pixel(11, 10), kWhite);
 }
 
 TEST_F(ScreenImageTest, OtherScalesBringTheBestPictureToThemOnce) {

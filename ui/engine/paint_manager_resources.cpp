@@ -260,6 +260,10 @@ const ImageInfo* CPaintManagerUI::ScreenImageByNameOrLoad(const UIChar* name, co
   }
   const ImageInfo* picture = doubled ? doubled.get() : ImageByNameOrLoad(name, type, mask, module);
   if (!picture) return nullptr;
+  // A picture registered to follow the colour shift has its 2× twin follow it too; one
+  // scaled from the picture itself is shifted already.
+  const ImageInfo* registered = ImageByName(name);
+  const bool shiftColours = doubled && registered != nullptr && registered->useHsl;
   std::unique_ptr<ImageInfo> scaled;
   if (percent == picture->pixelPercent) {
     scaled = std::move(doubled);
@@ -275,6 +279,11 @@ const ImageInfo* CPaintManagerUI::ScreenImageByNameOrLoad(const UIChar* name, co
   if (type) scaled->resType = type;
   auto entry = std::make_unique<ImageEntry>();
   entry->image = std::move(scaled);
+  if (shiftColours) {
+    entry->image->useHsl = true;
+    entry->original = CopyPixels(*entry->image);
+    ApplyHsl(*entry);
+  }
   const ImageEntry* stored = tables_->images.Replace(key.Data(), std::move(entry));
   return stored ? stored->image.get() : nullptr;
 }
