@@ -143,18 +143,27 @@ TEST_F(DesktopServicesTest, TooltipsAndMessageBoxesFollowTheScreensScale) {
     g_list_free(labels);
     return size;
   };
+  // The dialog's margins and spacings scale with its text; only the theme's paddings
+  // stay as they are.
+  const auto dialogAt = [](int dpi) {
+    const TopLevelWidgetPtr dialog =
+        NewMessageDialog(nullptr, L"加载资源文件失败：XML_MAIN", L"Lumo", MB_OK, dpi);
+    return PreferredSize(dialog.get());
+  };
   struct Case {
     const char* what;
     std::function<GtkRequisition(int)> sizeAt;
+    int leastPercent;  // of the size at 96 DPI
   };
-  for (const Case& c : {Case{"tooltip", tooltipAt}, Case{"message", messageAt}}) {
+  for (const Case& c : {Case{"tooltip", tooltipAt, 180}, Case{"message", messageAt, 180},
+                        Case{"dialog", dialogAt, 160}}) {
     SCOPED_TRACE(c.what);
     const GtkRequisition single = c.sizeAt(96);
     const GtkRequisition twice = c.sizeAt(192);
     ASSERT_GT(single.height, 0);
-    EXPECT_GE(twice.width, single.width * 9 / 5);
+    EXPECT_GE(twice.width * 100, single.width * c.leastPercent);
     EXPECT_LE(twice.width, single.width * 11 / 5);
-    EXPECT_GE(twice.height, single.height * 9 / 5);
+    EXPECT_GE(twice.height * 100, single.height * c.leastPercent);
     EXPECT_LE(twice.height, single.height * 11 / 5);
   }
 }
