@@ -34,8 +34,12 @@ std::string CssFont(const std::string& description) {
   return css;
 }
 
+int PixelsAtDpi(int length, int dpi) {
+  return (length * dpi + 48) / 96;
+}
+
 std::string CssPixels(int length, int dpi) {
-  return std::to_string((length * dpi + 48) / 96) + "px";
+  return std::to_string(PixelsAtDpi(length, dpi)) + "px";
 }
 
 std::string CssResolution(int dpi) {

@@ -10,7 +10,9 @@ namespace Nimbo {
 std::string CssColor(uint32_t argb);
 // The CSS font properties of a Pango font description; empty for an empty one.
 std::string CssFont(const std::string& description);
-// "Npx": a length of 100 % (96 DPI) on a screen of `dpi`.
+// A length of 100 % (96 DPI) in pixels of a screen of `dpi`, rounded.
+int PixelsAtDpi(int length, int dpi);
+// "Npx": PixelsAtDpi as a CSS length.
 std::string CssPixels(int length, int dpi);
 // The property that sets text in points at `dpi`, whatever resolution the toolkit's own
 // fonts have (it draws at 1×, and Nimbo scales): "-gtk-dpi: N;".

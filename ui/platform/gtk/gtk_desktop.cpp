@@ -52,24 +52,20 @@ constexpr CursorName kCursorNames[] = {
     {IDC_HELP, "help"},
 };
 
-int AtDpi(int length, int dpi) {
-  return (length * dpi + 48) / 96;
-}
-
 // The toolkit lays the dialog out at 1×: its margins, spacings and borders are brought to
 // the screen's scale, widget by widget, internal children included.
 void ScaleLayout(GtkWidget* widget, gpointer dpiPointer) {
   const int dpi = *static_cast<int*>(dpiPointer);
-  gtk_widget_set_margin_start(widget, AtDpi(gtk_widget_get_margin_start(widget), dpi));
-  gtk_widget_set_margin_end(widget, AtDpi(gtk_widget_get_margin_end(widget), dpi));
-  gtk_widget_set_margin_top(widget, AtDpi(gtk_widget_get_margin_top(widget), dpi));
-  gtk_widget_set_margin_bottom(widget, AtDpi(gtk_widget_get_margin_bottom(widget), dpi));
+  gtk_widget_set_margin_start(widget, PixelsAtDpi(gtk_widget_get_margin_start(widget), dpi));
+  gtk_widget_set_margin_end(widget, PixelsAtDpi(gtk_widget_get_margin_end(widget), dpi));
+  gtk_widget_set_margin_top(widget, PixelsAtDpi(gtk_widget_get_margin_top(widget), dpi));
+  gtk_widget_set_margin_bottom(widget, PixelsAtDpi(gtk_widget_get_margin_bottom(widget), dpi));
   if (GTK_IS_BOX(widget))
-    gtk_box_set_spacing(GTK_BOX(widget), AtDpi(gtk_box_get_spacing(GTK_BOX(widget)), dpi));
+    gtk_box_set_spacing(GTK_BOX(widget), PixelsAtDpi(gtk_box_get_spacing(GTK_BOX(widget)), dpi));
   if (GTK_IS_CONTAINER(widget)) {
     GtkContainer* container = GTK_CONTAINER(widget);
     gtk_container_set_border_width(
-        container, AtDpi(static_cast<int>(gtk_container_get_border_width(container)), dpi));
+        container, PixelsAtDpi(static_cast<int>(gtk_container_get_border_width(container)), dpi));
     gtk_container_forall(container, ScaleLayout, dpiPointer);
   }
 }
