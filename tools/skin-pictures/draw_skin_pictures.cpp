@@ -1,8 +1,8 @@
 // Draws the skin's pictures with cairo into a folder, under the names the skin uses:
 //   lumo-skin-pictures <folder>
 // The build runs it and zips the folder together with skin/main.xml and skin/res.xml.
-// Pictures drawn through image descriptions come twice, the second ("name@2x.png") drawn
-// at twice the pixels for HiDPI screens.
+// Every picture comes twice, the second ("name@2x.png") drawn at twice the pixels for
+// HiDPI screens.
 // The title bar is orange (#ff5000); its buttons are white glyphs on a clear ground
 // that lightens under the pointer and darkens while pressed (the close button turns red).
 #include <cairo.h>
@@ -231,22 +231,24 @@ bool DrawTextButtons(const std::filesystem::path& folder) {
 
 // --- Window shadow: a 24 × 24 nine-grid with 8-pixel corners. The shadow window reaches
 // 6 pixels beyond the window on every side; the soft edge fills those 6 pixels and the
-// 2 pixels under the window's edge stay dark, the middle cell is never drawn. The drop
-// shadow sizes it itself, so it has no 2× twin. ---
+// 2 pixels under the window's edge stay dark, the middle cell is never drawn. Its alpha
+// is written pixel by pixel, in the picture's own pixels (twice as many in the 2× twin). ---
 
 bool DrawShadow(const std::filesystem::path& folder) {
   constexpr int kSize = 24;
   constexpr double kReach = 6;
   constexpr double kRadius = 3;  // rounding of the shadow's inner edge
-  return Draw(folder, "main/shadow.png", kSize, kSize, [&](cairo_t* cr) {
+  return DrawForScreens(folder, "main/shadow.png", kSize, kSize, [&](cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        // Distance from the pixel centre to the window's rounded rectangle.
-        const double px = x + 0.5, py = y + 0.5;
+    const int pixels = cairo_image_surface_get_width(target);
+    const double scale = static_cast<double>(pixels) / kSize;
+    for (int y = 0; y < pixels; ++y) {
+      for (int x = 0; x < pixels; ++x) {
+        // Distance from the pixel centre to the window's rounded rectangle, in lengths.
+        const double px = (x + 0.5) / scale, py = (y + 0.5) / scale;
         const double inner = kReach + kRadius, far = kSize - kReach - kRadius;
         const double dx = px < inner ? inner - px : (px > far ? px - far : 0);
         const double dy = py < inner ? inner - py : (py > far ? py - far : 0);
