@@ -208,11 +208,11 @@ TEST_F(MainWindowTest, StatisticsPageLoadsAfterThePagesFirstAnswer) {
                                  : 0;
       ASSERT_TRUE(Nimbo::PostMessageW(handle_, answer.message, answer.wParam, text));
       backend_->DispatchPending();
-      backend_->AdvanceClock(1000);
+      backend_->AdvanceClock(900);
       backend_->DispatchPending();
     }
     EXPECT_TRUE(stats->Navigations().empty()) << "loaded while the first products showed";
-    backend_->AdvanceClock(1000);
+    backend_->AdvanceClock(200);
     backend_->DispatchPending();
     EXPECT_EQ(stats->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/stats"})
         << answer.message;

@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
+const {fakeIntersectionObserver} = require('../support/fake_intersection_observer.js');
 
 const html = fs.readFileSync(path.join(__dirname, '..', '..', 'page', 'lumo.html'), 'utf8');
 const inlineScripts = [...html.matchAll(/<script type="text\/javascript">([\s\S]*?)<\/script>/g)];
@@ -42,6 +43,7 @@ function recordingPage() {
   });
   const page = {scrollTo() {}, JSON, Image: function () {}};
   page.window = page;
+  page.IntersectionObserver = fakeIntersectionObserver().IntersectionObserver;
   page.jQuery = page.$ = $;
   page.external = new Proxy({}, {get: () => () => markup('answer')});
   vm.createContext(page);

@@ -6,6 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
+const {fakeIntersectionObserver} = require('../support/fake_intersection_observer.js');
 
 const html = fs.readFileSync(path.join(__dirname, '..', '..', 'page', 'lumo.html'), 'utf8');
 const inlineScripts = [...html.matchAll(/<script type="text\/javascript">([\s\S]*?)<\/script>/g)];
@@ -51,6 +52,7 @@ function loadPage({appKey = KEY, answer = 'ok'} = {}) {
   }
   const page = {external, scrollTo() {}, JSON, document: {}};
   page.window = page;
+  page.IntersectionObserver = fakeIntersectionObserver().IntersectionObserver;
   page.jQuery = page.$ = fakeJQuery();
   if (appKey !== null) page.lumoAppKey = appKey;
   vm.createContext(page);

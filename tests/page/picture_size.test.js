@@ -1,11 +1,13 @@
 // The page's size check of product pictures, run without a browser: a card shows its
-// picture only after a probe that is never drawn has read a safe size from the file.
+// picture only after a probe that is never drawn has read a safe size from the file, and
+// only once the picture comes near the window.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
+const {fakeIntersectionObserver} = require('../support/fake_intersection_observer.js');
 
 const html = fs.readFileSync(path.join(__dirname, '..', '..', 'page', 'lumo.html'), 'utf8');
 const inlineScripts = [...html.matchAll(/<script type="text\/javascript">([\s\S]*?)<\/script>/g)];
@@ -31,21 +33,24 @@ function elementSelection(element) {
   return selection;
 }
 
-// A page whose Image records every probe, and whose jQuery gives `$(element)` a selection
-// of that element and records the lazy loader's options.
+// A page whose Image records every probe, whose IntersectionObserver records each observer,
+// and whose jQuery gives `$(element)` a selection of that element; every list of elements
+// it is asked to walk holds the one card picture `picture`.
 function loadPage() {
   const probes = [];
-  const lazyOptions = [];
+  const picture = {attributes: {'data-original': 'http://127.0.0.1:1/p/1.jpg'}};
   const page = {scrollTo() {}, JSON, external: {}};
   page.window = page;
   page.Image = function () {
     probes.push(this);
   };
+  const observers = fakeIntersectionObserver();
+  page.IntersectionObserver = observers.IntersectionObserver;
   const any = new Proxy(function () {}, {
     get: (target, key) => {
       if (key === 'length') return 0;
       if (typeof key === 'symbol') return undefined;
-      if (key === 'lazyload') return (options) => (lazyOptions.push(options), any);
+      if (key === 'each') return (walk) => (walk.call(picture, 0, picture), any);
       return () => any;
     },
     apply: () => any,
@@ -55,15 +60,30 @@ function loadPage() {
   page.jQuery = page.$ = $;
   vm.createContext(page);
   pageScript.runInContext(page);
-  return {page, probes, lazyOptions};
+  return {page, probes, picture, observers: observers.made};
 }
 
-test('the lazy loader asks the size check before it loads a picture', () => {
-  const {page, lazyOptions} = loadPage();
-  page.ShowProduct(JSON.stringify([{itemId: '1', picUrl: 'http://127.0.0.1:1/p/1.jpg'}]));
-  assert.equal(lazyOptions.length, 1);
-  assert.equal(lazyOptions[0].appear, page.CheckPictureSize);
-  assert.equal(lazyOptions[0].placeholder, 'blank.gif');
+test('a card picture is size-checked once it comes within 200 pixels of the window', () => {
+  const {page, probes, picture, observers} = loadPage();
+  page.ShowProduct(JSON.stringify([{itemId: '1', picUrl: picture.attributes['data-original']}]));
+  assert.equal(observers.length, 1);
+  const watch = observers[0];
+  assert.equal(watch.options.rootMargin, '200px');
+  assert.ok(watch.watched.has(picture));
+
+  watch.callback([{isIntersecting: false, target: picture}], watch);
+  assert.equal(probes.length, 0, 'a picture out of sight is not fetched');
+  assert.ok(watch.watched.has(picture));
+
+  watch.callback([{isIntersecting: true, target: picture}], watch);
+  assert.equal(probes.length, 1);
+  assert.equal(probes[0].src, 'http://127.0.0.1:1/p/1.jpg');
+  assert.equal(picture.attributes['data-original'], 'blank.gif');
+  assert.ok(!watch.watched.has(picture), 'a picture is checked once');
+
+  page.ShowProduct('[]');
+  assert.ok(watch.disconnected, "a new list leaves the old list's pictures");
+  assert.equal(observers.length, 2);
 });
 
 test('a card shows its picture only when the probe read a safe size', () => {
