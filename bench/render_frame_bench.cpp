@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/render/render_test_support.h"
 #include "ui/base/win_constants.h"
@@ -22,7 +23,8 @@ std::unique_ptr<ImageInfo> FrameImage(int size, uint32_t color) {
 }
 
 // The resources and the drawing of one frame of the main window: caption bar, search
-// box, window buttons, a body panel with product cards, and a footer.
+// box, window buttons, a body panel with product cards, and a footer. Painted again and
+// again, every frame after the first is a repaint of unchanged pictures and texts.
 class MainWindowFrame {
  public:
   MainWindowFrame() {
@@ -36,7 +38,8 @@ class MainWindowFrame {
     resources_.AddFont(1, kDefaultFontFace, 14, true);
   }
 
-  void Paint(Canvas& canvas) {
+  // `news` is appended to every card's texts: a list scrolled to new products.
+  void Paint(Canvas& canvas, const std::wstring& news = {}) {
     const RECT all{0, 0, kWidth, kHeight};
     CRenderer::FillColor(canvas, all, 0xFFFFFFFF);
     DrawImage(canvas, {0, 0, kWidth, 40}, L"file='caption' corner='6,6,6,6'");
@@ -57,16 +60,17 @@ class MainWindowFrame {
         CRenderer::FillGradient(canvas, Rect(card.left + 8, card.top + 8, 174, 120), 0xFFFFE0C0,
                                 0xFFFFA060, true, 16);
         RECT title = Rect(card.left + 8, card.top + 132, 174, 40);
-        CRenderer::DrawPlainText(canvas, &resources_, title,
-                                 L"夏季新款连衣裙 女装 韩版宽松显瘦 a-line dress", 0xFF333333, -1,
+        const std::wstring titleText = L"夏季新款连衣裙 女装 韩版宽松显瘦 a-line dress" + news;
+        CRenderer::DrawPlainText(canvas, &resources_, title, titleText.c_str(), 0xFF333333, -1,
                                  DT_WORDBREAK | DT_END_ELLIPSIS);
         RECT price = Rect(card.left + 8, card.top + 176, 174, 22);
         RECT links[2];
         CUIString linkTexts[2];
         int linkCount = 2;
-        CRenderer::DrawMarkupText(canvas, &resources_, price,
-                                  L"<c #E4393C>¥<b>59.90</b></c> 券后 <a coupon>领券</a>",
-                                  0xFF666666, links, linkTexts, linkCount, -1, DT_SINGLELINE);
+        const std::wstring priceText =
+            L"<c #E4393C>¥<b>59.90</b></c> 券后 <a coupon>领券</a>" + news;
+        CRenderer::DrawMarkupText(canvas, &resources_, price, priceText.c_str(), 0xFF666666, links,
+                                  linkTexts, linkCount, -1, DT_SINGLELINE);
       }
     }
     CRenderer::FillColor(canvas, {0, kHeight - 40, kWidth, kHeight}, 0xFFF0F0F0);
@@ -101,6 +105,21 @@ void BM_MainWindowFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_MainWindowFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with new texts on every card each time: what the kept text layouts
+// cannot spare, as when the list scrolls to products not shown before.
+void BM_MainWindowFrameNewTexts(benchmark::State& state) {
+  MainWindowFrame frame;
+  auto canvas = Canvas::CreateOffscreen(kWidth, kHeight);
+  int64_t serial = 0;
+  for (auto _ : state) {
+    frame.Paint(*canvas, L" " + std::to_wstring(++serial));
+    canvas->Flush();
+    benchmark::DoNotOptimize(canvas->Pixels());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_MainWindowFrameNewTexts)->Unit(benchmark::kMillisecond);
 
 // The floor: one copy of a frame-sized surface, as presenting a painted frame costs.
 void BM_FrameCopyFloor(benchmark::State& state) {
