@@ -15,6 +15,7 @@
 namespace Nimbo {
 namespace {
 
+using testing::DifferentPixels;
 using testing::MakeCanvas;
 using testing::MakeImage;
 using testing::Premultiply;
@@ -36,15 +37,6 @@ std::unique_ptr<Canvas> Background() {
   auto canvas = MakeCanvas(kWidth, kHeight);
   CRenderer::FillGradient(*canvas, kAll, 0xFF2040A0, 0xFFF0C080, true, 64);
   return canvas;
-}
-
-int DifferentPixels(const Canvas& a, const Canvas& b) {
-  int count = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x)
-      count += a.PixelAt(x, y) != b.PixelAt(x, y);
-  }
-  return count;
 }
 
 struct GridCase {

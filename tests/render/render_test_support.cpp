@@ -108,6 +108,15 @@ uint32_t Premultiply(uint32_t argb) {
   return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
+int DifferentPixels(const Canvas& a, const Canvas& b) {
+  int count = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x)
+      count += a.PixelAt(x, y) != b.PixelAt(x, y);
+  }
+  return count;
+}
+
 namespace {
 
 void AppendBigEndian(std::vector<unsigned char>& out, uint32_t value) {

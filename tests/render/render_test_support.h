@@ -71,6 +71,9 @@ std::unique_ptr<ImageInfo> MakeSolidImage(int width, int height, uint32_t color)
 // A colour with its alpha applied to red, green and blue (integer division).
 uint32_t Premultiply(uint32_t argb);
 
+// How many pixels of two canvases of the same size differ at all.
+int DifferentPixels(const Canvas& a, const Canvas& b);
+
 struct Rgba {
   uint8_t r, g, b, a;
 };

@@ -172,12 +172,7 @@ TEST(LargeRoundFrame, MatchesOneStrokeOfTheWholePath) {
     AddRoundRectPath(cr, rect.left + 0.5, rect.top + 0.5, WidthOf(rect) - 1.0, HeightOf(rect) - 1.0,
                      c.ellipse / 2.0, c.ellipse / 2.0);
     cairo_stroke(cr);
-    int different = 0;
-    for (int y = 0; y < 150; ++y) {
-      for (int x = 0; x < 200; ++x)
-        different += banded->PixelAt(x, y) != whole->PixelAt(x, y);
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(testing::DifferentPixels(*banded, *whole), 0);
   }
 }
 
