@@ -1,5 +1,6 @@
 // Timers on the virtual clock, WM_PAINT generation and update areas, painting into the
 // window surface, and layered windows.
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -238,6 +239,47 @@ TEST_F(PaintTest, TheWindowsDeviceContextFollowsItsSurfaceAcrossResizes) {
   EXPECT_EQ(backend_->PixelAt(window, 65, 52), 0xFF0000FFu);
   EXPECT_EQ(ReleaseDC(window, dc), 1);
   EXPECT_EQ(ReleaseDC(window, dc), 0);
+}
+
+// While a window is resized its surface keeps what it showed and nothing of a larger
+// size it had before: shrinking and growing again must not bring old pixels back.
+TEST_F(PaintTest, AResizedWindowsSurfaceKeepsItsPixelsAndShowsNoStaleOnes) {
+  HWND window = Create({0, 0, 100, 80});
+  PaintWith(window, 0x2080C0);
+  Dispatch();
+  struct Size {
+    int width;
+    int height;
+  };
+  Size last{100, 80};
+  // Smaller, larger within what the smaller size never showed, far larger, far smaller.
+  for (const Size size :
+       {Size{60, 50}, Size{110, 90}, Size{300, 250}, Size{20, 10}, Size{90, 70}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    Handle(window, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT paint;
+      BeginPaint(hwnd, &paint);  // and paints nothing
+      EndPaint(hwnd, &paint);
+      return 0;
+    });
+    MoveWindow(window, 0, 0, size.width, size.height, 1);
+    Dispatch();
+    const Canvas* surface = GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Width(), size.width);
+    EXPECT_EQ(surface->Height(), size.height);
+    EXPECT_EQ(backend_->PixelAt(window, 5, 5), 0xFF2080C0u) << "kept";
+    // Shown now and not by the last size: transparent, whatever larger sizes showed.
+    const int newColumn = std::min(last.width, size.width - 1);
+    const int newRow = std::min(last.height, size.height - 1);
+    EXPECT_EQ(backend_->PixelAt(window, newColumn, 0), size.width > last.width ? 0u : 0xFF2080C0u);
+    EXPECT_EQ(backend_->PixelAt(window, 0, newRow), size.height > last.height ? 0u : 0xFF2080C0u);
+    PaintWith(window, 0x2080C0);
+    InvalidateRect(window, nullptr, 0);
+    Dispatch();
+    last = size;
+  }
 }
 
 TEST_F(PaintTest, EraseIsAskedForWhenTheAreaWasInvalidatedWithIt) {

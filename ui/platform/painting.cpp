@@ -1,6 +1,7 @@
 // Update areas, BeginPaint/EndPaint over a top-level window's backing surface, and
 // layered windows.
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/platform/platform_internal.h"
 #include "ui/platform/window_api.h"
@@ -22,19 +23,70 @@ void RetargetDeviceContexts(HWND window, cairo_surface_t* surface) {
     RetargetDeviceContexts(child, surface);
 }
 
-// Makes the top-level window's backing surface match its size, keeping what it showed.
+// A window's pixel store is kept larger than the window by a quarter on each side, so
+// that while the window is resized a new size is only a new surface over the same pixels:
+// nothing is allocated or copied until it grows past the store.
+int StoreLength(int length) {
+  return length + length / 4;
+}
+
+// A surface of `width` × `height` over the store's pixels, which it keeps alive.
+CairoSurfacePtr ViewOfStore(cairo_surface_t* store, int width, int height) {
+  static const cairo_user_data_key_t kStoreKey{};
+  CairoSurfacePtr view(cairo_image_surface_create_for_data(cairo_image_surface_get_data(store),
+                                                           CAIRO_FORMAT_ARGB32, width, height,
+                                                           cairo_image_surface_get_stride(store)));
+  cairo_surface_set_user_data(
+      view.get(), &kStoreKey, cairo_surface_reference(store),
+      [](void* kept) { cairo_surface_destroy(static_cast<cairo_surface_t*>(kept)); });
+  return view;
+}
+
+// Whether a store of `store` pixels is the one for a window of `width` × `height`: large
+// enough, and not holding four times what the window needs after it shrank.
+bool StoreFits(cairo_surface_t* store, int width, int height) {
+  const int storeWidth = cairo_image_surface_get_width(store);
+  const int storeHeight = cairo_image_surface_get_height(store);
+  return storeWidth >= width && storeHeight >= height &&
+         static_cast<int64_t>(storeWidth) * storeHeight <=
+             4 * static_cast<int64_t>(StoreLength(width)) * StoreLength(height);
+}
+
+// Makes the top-level window's backing surface match its size, keeping what it showed;
+// what it did not show is transparent.
 cairo_surface_t* EnsureSurface(WindowRecord& top) {
   const int width = std::max(1, WidthOf(top.rect));
   const int height = std::max(1, HeightOf(top.rect));
-  if (top.surface && cairo_image_surface_get_width(top.surface.get()) == width &&
-      cairo_image_surface_get_height(top.surface.get()) == height)
-    return top.surface.get();
-  CairoSurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  int keptWidth = 0;
+  int keptHeight = 0;
   if (top.surface) {
-    CairoContextPtr cr(cairo_create(fresh.get()));
-    cairo_set_source_surface(cr.get(), top.surface.get(), 0, 0);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
+    keptWidth = cairo_image_surface_get_width(top.surface.get());
+    keptHeight = cairo_image_surface_get_height(top.surface.get());
+    if (keptWidth == width && keptHeight == height) return top.surface.get();
+    cairo_surface_flush(top.surface.get());
+  }
+  CairoSurfacePtr fresh;
+  if (top.surfaceStore && StoreFits(top.surfaceStore.get(), width, height)) {
+    fresh = ViewOfStore(top.surfaceStore.get(), width, height);
+    // The store still holds what larger sizes showed beyond the last one.
+    if (width > keptWidth || height > keptHeight) {
+      CairoContextPtr cr(cairo_create(fresh.get()));
+      cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+      cairo_rectangle(cr.get(), keptWidth, 0, std::max(0, width - keptWidth), height);
+      cairo_rectangle(cr.get(), 0, keptHeight, width, std::max(0, height - keptHeight));
+      cairo_fill(cr.get());
+    }
+  } else {
+    CairoSurfacePtr store(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, StoreLength(width), StoreLength(height)));
+    fresh = ViewOfStore(store.get(), width, height);
+    if (top.surface) {
+      CairoContextPtr cr(cairo_create(fresh.get()));
+      cairo_set_source_surface(cr.get(), top.surface.get(), 0, 0);
+      cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+      cairo_paint(cr.get());
+    }
+    top.surfaceStore = std::move(store);
   }
   top.surface = std::move(fresh);
   top.surfaceCanvas = std::make_unique<Canvas>(top.surface.get());

@@ -64,8 +64,9 @@ struct WindowRecord {
   BYTE opacity = 255;
 
   NativeRole role = NativeRole::None;
-  bool nativeShown = false;  // the backend was asked to show it
-  CairoSurfacePtr surface;   // the backing surface of a top-level window
+  bool nativeShown = false;      // the backend was asked to show it
+  CairoSurfacePtr surface;       // the backing surface of a top-level window
+  CairoSurfacePtr surfaceStore;  // the pixels beneath it, kept larger to spare reallocating
   std::unique_ptr<class Canvas> surfaceCanvas;
   std::unique_ptr<class Canvas> paintCanvas;    // between BeginPaint and EndPaint
   std::unique_ptr<class Canvas> deviceContext;  // from GetDC until ReleaseDC
