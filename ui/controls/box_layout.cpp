@@ -47,6 +47,7 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   const int crossRange = Along(cross, scrollRange);
   const int crossAvailable = LengthAlong(cross, rc) + crossRange;
 
+  const int gap = GetChildPadding();
   const Estimate estimate = EstimateChildren(mainAvailable, crossAvailable);
   const int adjustable = estimate.adjustable;
   const int expand =
@@ -66,7 +67,7 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
     remaining -= StartEdge(main, padding);
     const CUISize limits = LimitsOf(child, padding, remaining, crossAvailable);
     fixedLeft -= MarginsAlong(main, padding);
-    if (placed > 1) fixedLeft -= childPadding_;
+    if (placed > 1) fixedLeft -= gap;
     int length = Along(main, child.DesiredSize(limits));
     if (length == 0) {
       ++adjustableSeen;
@@ -102,11 +103,11 @@ void CBoxLayoutUI::SetPos(const RECT& rect, bool invalidate) {
     const int start = cursor + StartEdge(main, padding);
     child.SetPos(RectAlong(main, start, start + length, crossStart, crossStart + breadth), false);
 
-    cursor += length + MarginsAlong(main, padding) + childPadding_;
+    cursor += length + MarginsAlong(main, padding) + gap;
     mainNeeded += length + MarginsAlong(main, padding);
-    remaining -= length + EndEdge(main, padding) + childPadding_;
+    remaining -= length + EndEdge(main, padding) + gap;
   });
-  mainNeeded += childPadding_ * (estimate.inFlow - 1);
+  mainNeeded += gap * (estimate.inFlow - 1);
   const CUISize needed = SizeAlong(main, mainNeeded, estimate.crossNeeded);
   UpdateScrollBars(rc, needed.cx, needed.cy);
 }
@@ -141,7 +142,7 @@ CBoxLayoutUI::Estimate CBoxLayoutUI::EstimateChildren(int mainAvailable, int cro
     const int breadth = ClampAlong(cross, *child, std::max(0, Along(cross, size)));
     estimate.crossNeeded = std::max(estimate.crossNeeded, MarginsAlong(cross, padding) + breadth);
   }
-  estimate.fixedSum += childPadding_ * (estimate.inFlow - 1);
+  estimate.fixedSum += GetChildPadding() * (estimate.inFlow - 1);
   return estimate;
 }
 

@@ -33,7 +33,10 @@ const UIChar* CComboWnd::WindowClassName() const {
 }
 
 RECT CComboWnd::PopupRect(const CComboUI& owner, const RECT& comboOnScreen, int itemsHeight) {
-  const CUISize box = owner.GetDropBoxSize();
+  CPaintManagerUI* manager = owner.GetManager();
+  const CUISize box = manager != nullptr
+                          ? CUISize(manager->DpiScaleHelper()->ScaleSize(owner.GetDropBoxSize()))
+                          : owner.GetDropBoxSize();
   const int width = box.cx > 0 ? box.cx : comboOnScreen.right - comboOnScreen.left;
   const int height = box.cy > 0 ? std::min<int>(box.cy, itemsHeight) : itemsHeight;
   const POINT corner{comboOnScreen.left, comboOnScreen.bottom};
@@ -44,7 +47,7 @@ RECT CComboWnd::PopupRect(const CComboUI& owner, const RECT& comboOnScreen, int 
 CComboWnd* CComboWnd::Open(CComboUI& owner) {
   CPaintManagerUI* ownerManager = owner.GetManager();
   if (ownerManager == nullptr || !IsWindow(ownerManager->PaintWindow())) return nullptr;
-  int itemsHeight = 2;  // the border
+  int itemsHeight = ownerManager->DpiScaleHelper()->Scale(2);  // the border
   for (int i = 0; i < owner.GetCount(); ++i) {
     CControlUI* item = owner.ChildAt(i);
     if (item->IsVisible()) itemsHeight += item->DesiredSize(SIZE{owner.GetWidth(), 9999}).cy;

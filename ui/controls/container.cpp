@@ -124,8 +124,7 @@ void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool
 }
 
 CUIRect CContainerUI::ClientRect() const {
-  CUIRect rc(pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right,
-             pos_.bottom - inset_.bottom);
+  CUIRect rc = InsetBy(pos_, GetInset());
   if (IsVerticalBarShown()) {
     rc.top -= vScrollBar_->GetScrollPos();
     rc.bottom -= vScrollBar_->GetScrollPos();
@@ -528,12 +527,12 @@ int CContainerUI::VerticalLineStep() const {
   const int step = GetScrollStepSize();
   if (step != 0) return step;
   if (manager_ == nullptr) return kDefaultLineStep;
-  return manager_->DefaultFontInfo()->metrics.height + kDefaultLineStep;
+  return manager_->DefaultFontInfo()->metrics.height + Scale(kDefaultLineStep);
 }
 
 int CContainerUI::HorizontalLineStep() const {
   const int step = GetScrollStepSize();
-  return step != 0 ? step : kDefaultLineStep;
+  return step != 0 ? step : Scale(kDefaultLineStep);
 }
 
 void CContainerUI::LineUp() {

@@ -101,19 +101,22 @@ CalendarDate CCalendarUI::FirstShown() const {
 }
 
 RECT CCalendarUI::PreviousMonthArrow() const {
-  return RECT{pos_.left, pos_.top, pos_.left + kCellWidth, pos_.top + kTitleHeight};
+  return RECT{pos_.left, pos_.top, pos_.left + Scale(kCellWidth), pos_.top + Scale(kTitleHeight)};
 }
 
 RECT CCalendarUI::NextMonthArrow() const {
-  return RECT{pos_.left + kWidth - kCellWidth, pos_.top, pos_.left + kWidth,
-              pos_.top + kTitleHeight};
+  const int width = 7 * Scale(kCellWidth);
+  return RECT{pos_.left + width - Scale(kCellWidth), pos_.top, pos_.left + width,
+              pos_.top + Scale(kTitleHeight)};
 }
 
 std::optional<CalendarDate> CCalendarUI::DayAt(POINT point) const {
+  const int cellWidth = Scale(kCellWidth);
+  const int cellHeight = Scale(kCellHeight);
   const int x = point.x - pos_.left;
-  const int y = point.y - pos_.top - kTitleHeight - kWeekdayHeight;
-  if (x < 0 || x >= kWidth || y < 0 || y >= 6 * kCellHeight) return std::nullopt;
-  const int index = y / kCellHeight * 7 + x / kCellWidth;
+  const int y = point.y - pos_.top - Scale(kTitleHeight) - Scale(kWeekdayHeight);
+  if (x < 0 || x >= 7 * cellWidth || y < 0 || y >= 6 * cellHeight) return std::nullopt;
+  const int index = y / cellHeight * 7 + x / cellWidth;
   const CalendarDate day = DateFromDays(DaysFromDate(FirstShown()) + index);
   if (!InRange(day)) return std::nullopt;
   return day;
@@ -181,39 +184,44 @@ void CCalendarUI::HandleEvent(UIEvent& event) {
 
 void CCalendarUI::PaintBackgroundColor(Canvas& dc) {
   CRenderer::FillColor(dc, pos_, 0xFFFFFFFF);
-  CRenderer::FillColor(dc, RECT{pos_.left, pos_.top, pos_.right, pos_.top + kTitleHeight},
+  CRenderer::FillColor(dc, RECT{pos_.left, pos_.top, pos_.right, pos_.top + Scale(kTitleHeight)},
                        0xFFE3E9F0);
-  CRenderer::DrawRectFrame(dc, pos_, 1, 0xFF9AAABB);
+  CRenderer::DrawRectFrame(dc, pos_, Scale(1), 0xFF9AAABB);
 }
 
 void CCalendarUI::PaintTextLayer(Canvas& dc) {
   if (manager_ == nullptr) return;
   CUIString title;
   title.Format(L"%4d-%02d", marked_.year, marked_.month);
-  RECT rect{pos_.left, pos_.top, pos_.left + kWidth, pos_.top + kTitleHeight};
+  const int cellWidth = Scale(kCellWidth);
+  const int cellHeight = Scale(kCellHeight);
+  RECT rect{pos_.left, pos_.top, pos_.left + 7 * cellWidth, pos_.top + Scale(kTitleHeight)};
   CRenderer::DrawPlainText(dc, manager_, rect, title.Data(), kCalendarText, -1, kCellStyle);
   RECT previous = PreviousMonthArrow();
   CRenderer::DrawPlainText(dc, manager_, previous, L"<", kCalendarText, -1, kCellStyle);
   RECT next = NextMonthArrow();
   CRenderer::DrawPlainText(dc, manager_, next, L">", kCalendarText, -1, kCellStyle);
-  const int weekdayTop = pos_.top + kTitleHeight;
+  const int weekdayTop = pos_.top + Scale(kTitleHeight);
   for (int column = 0; column < 7; ++column) {
-    RECT cell{pos_.left + column * kCellWidth, weekdayTop, pos_.left + (column + 1) * kCellWidth,
-              weekdayTop + kWeekdayHeight};
+    RECT cell{pos_.left + column * cellWidth, weekdayTop, pos_.left + (column + 1) * cellWidth,
+              weekdayTop + Scale(kWeekdayHeight)};
     CRenderer::DrawPlainText(dc, manager_, cell, kWeekdays[column], kOtherMonthText, -1,
                              kCellStyle);
   }
   const int64_t first = DaysFromDate(FirstShown());
-  const int daysTop = weekdayTop + kWeekdayHeight;
+  const int daysTop = weekdayTop + Scale(kWeekdayHeight);
   for (int index = 0; index < 42; ++index) {
     const CalendarDate day = DateFromDays(first + index);
     if (!InRange(day)) continue;
-    RECT cell{pos_.left + index % 7 * kCellWidth, daysTop + index / 7 * kCellHeight,
-              pos_.left + (index % 7 + 1) * kCellWidth, daysTop + (index / 7 + 1) * kCellHeight};
+    RECT cell{pos_.left + index % 7 * cellWidth, daysTop + index / 7 * cellHeight,
+              pos_.left + (index % 7 + 1) * cellWidth, daysTop + (index / 7 + 1) * cellHeight};
     DWORD color = day.month == marked_.month ? kCalendarText : kOtherMonthText;
     if (day == marked_) {
-      CRenderer::FillColor(dc, RECT{cell.left + 2, cell.top + 1, cell.right - 2, cell.bottom - 1},
-                           kMarkColor);
+      const int side = Scale(2);
+      const int end = Scale(1);
+      CRenderer::FillColor(
+          dc, RECT{cell.left + side, cell.top + end, cell.right - side, cell.bottom - end},
+          kMarkColor);
       color = 0xFFFFFFFF;
     }
     CUIString number;
@@ -234,9 +242,10 @@ CDateTimeWnd* CDateTimeWnd::Open(CDateTimeUI& owner) {
   CPaintManagerUI* ownerManager = owner.GetManager();
   if (ownerManager == nullptr || !IsWindow(ownerManager->PaintWindow())) return nullptr;
   const RECT onScreen = ClientRectToScreen(ownerManager->PaintWindow(), owner.GetPos());
-  const RECT place =
-      PlacePopup(onScreen, SIZE{CCalendarUI::kWidth, CCalendarUI::kHeight}, PopupSide::Below,
-                 WorkAreaAt(POINT{onScreen.left, onScreen.bottom}));
+  const SIZE size =
+      ownerManager->DpiScaleHelper()->ScaleSize(SIZE{CCalendarUI::kWidth, CCalendarUI::kHeight});
+  const RECT place = PlacePopup(onScreen, size, PopupSide::Below,
+                                WorkAreaAt(POINT{onScreen.left, onScreen.bottom}));
   auto* popup = new CDateTimeWnd(owner);
   return ShowNewPopup(popup, ownerManager->PaintWindow(), place) ? popup : nullptr;
 }

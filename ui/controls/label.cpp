@@ -130,7 +130,7 @@ CUISize CLabelUI::DesiredSize(SIZE available) {
                          manager_->DpiScaleHelper()->Percent());
   }
   if (fixedHeight_ != 0) return CControlUI::DesiredSize(available);
-  return CUISize(FixedWidth(), FontHeight() + 4);
+  return CUISize(FixedWidth(), FontHeight() + Scale(4));
 }
 
 void CLabelUI::TakeDefaultColors() {

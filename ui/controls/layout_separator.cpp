@@ -2,6 +2,7 @@
 
 #include "ui/base/win_constants.h"
 #include "ui/engine/control.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
@@ -25,6 +26,16 @@ void CLayoutSeparator::SetThickness(int thickness) {
 
 int CLayoutSeparator::Thickness() const {
   return thickness_;
+}
+
+const DpiScale* CLayoutSeparator::Dpi() const {
+  CPaintManagerUI* manager = layout_.GetManager();
+  return manager != nullptr ? manager->DpiScaleHelper() : nullptr;
+}
+
+int CLayoutSeparator::ScaledThickness() const {
+  const DpiScale* dpi = Dpi();
+  return dpi != nullptr ? dpi->Scale(thickness_) : thickness_;
 }
 
 void CLayoutSeparator::SetImmediate(bool immediate) {
@@ -87,10 +98,11 @@ void CLayoutSeparator::PaintGhost(Canvas& dc) const {
 
 CUIRect CLayoutSeparator::Strip(const RECT& rect) const {
   CUIRect strip = rect;
-  if (thickness_ >= 0) {
-    StartEdge(axis_, strip) = EndEdge(axis_, strip) - thickness_;
+  const int thickness = ScaledThickness();
+  if (thickness >= 0) {
+    StartEdge(axis_, strip) = EndEdge(axis_, strip) - thickness;
   } else {
-    EndEdge(axis_, strip) = StartEdge(axis_, strip) - thickness_;
+    EndEdge(axis_, strip) = StartEdge(axis_, strip) - thickness;
   }
   if (axis_ == LayoutAxis::Horizontal) return strip;
   CUIRect clipped;
@@ -106,10 +118,11 @@ void CLayoutSeparator::DragTo(POINT point) {
   const int maxLength = MaxLengthAlong(axis_, layout_);
   const int oldLength = LengthAlong(axis_, dragRect_);
   CUIRect rc = dragRect_;
-  if (thickness_ >= 0) {
+  const int thickness = ScaledThickness();
+  if (thickness >= 0) {
     // The pointer has to be past the edge the way it moves, so the edge stays under it.
     const int edge = EndEdge(axis_, dragRect_);
-    if (delta > 0 && along < edge + thickness_) return;
+    if (delta > 0 && along < edge + thickness) return;
     if (delta < 0 && along > edge) return;
     EndEdge(axis_, rc) += delta;
     if (LengthAlong(axis_, rc) <= minLength) {
@@ -123,7 +136,7 @@ void CLayoutSeparator::DragTo(POINT point) {
   } else {
     const int edge = StartEdge(axis_, dragRect_);
     if (delta > 0 && along < edge) return;
-    if (delta < 0 && along > edge + thickness_) return;
+    if (delta < 0 && along > edge + thickness) return;
     StartEdge(axis_, rc) += delta;
     if (LengthAlong(axis_, rc) <= minLength) {
       if (oldLength <= minLength) return;
@@ -136,7 +149,9 @@ void CLayoutSeparator::DragTo(POINT point) {
   }
   CUIRect repaint = Strip(dragRect_);
   dragRect_ = rc;
-  fixedLength_ = LengthAlong(axis_, rc);
+  // The fixed length is kept in 96-DPI units like every length the skin gives.
+  const DpiScale* dpi = Dpi();
+  fixedLength_ = dpi != nullptr ? dpi->Unscale(LengthAlong(axis_, rc)) : LengthAlong(axis_, rc);
   if (immediate_) {
     pos_ = dragRect_;
     layout_.RequestParentLayout();

@@ -11,6 +11,7 @@
 namespace Nimbo {
 
 class Canvas;
+class DpiScale;
 
 class CLayoutSeparator {
  public:
@@ -21,8 +22,8 @@ class CLayoutSeparator {
   CLayoutSeparator(const CLayoutSeparator&) = delete;
   CLayoutSeparator& operator=(const CLayoutSeparator&) = delete;
 
-  // Rows (columns) of the strip: positive at the bottom (right) edge, negative at the top
-  // (left) one, 0 for none.
+  // Rows (columns) of the strip in 96-DPI units: positive at the bottom (right) edge,
+  // negative at the top (left) one, 0 for none.
   void SetThickness(int thickness);
   int Thickness() const;
   // Immediate mode resizes while dragging instead of showing a ghost strip.
@@ -42,6 +43,9 @@ class CLayoutSeparator {
   // The strip of the layout when it has the rectangle `rect`: clipped to it for the
   // vertical layout, not for the horizontal one.
   CUIRect Strip(const RECT& rect) const;
+  // The layout's manager's scaler; null while the layout has no manager.
+  const DpiScale* Dpi() const;
+  int ScaledThickness() const;
   void DragTo(POINT point);
 
   const LayoutAxis axis_;

@@ -112,12 +112,13 @@ int CListContainerHeaderItemUI::ColumnIndex() const {
 
 CUIRect CListContainerHeaderItemUI::CheckRect() const {
   if (!checkable_) return CUIRect(0, 0, 0, 0);
-  return check_.BoxIn(RECT{pos_.left + kCheckInset, pos_.top, pos_.right, pos_.bottom}, *this);
+  return check_.BoxIn(RECT{pos_.left + Scale(kCheckInset), pos_.top, pos_.right, pos_.bottom},
+                      *this);
 }
 
 CUIRect CListContainerHeaderItemUI::TextArea() const {
   CUIRect area = CListHeaderItemUI::TextArea();
-  if (checkable_) area.left = std::max<int>(area.left, CheckRect().right + kCheckGap);
+  if (checkable_) area.left = std::max<int>(area.left, CheckRect().right + Scale(kCheckGap));
   return area;
 }
 
@@ -193,7 +194,7 @@ CUIRect CListTextExtElementUI::CheckRect() const {
   const int column = list != nullptr ? list->CheckColumn() : -1;
   if (column < 0) return CUIRect(0, 0, 0, 0);
   CUIRect cell = CellRect(column);
-  cell.left += kCheckInset;
+  cell.left += Scale(kCheckInset);
   return check_.BoxIn(cell, *this);
 }
 
@@ -201,7 +202,7 @@ CUIRect CListTextExtElementUI::ColumnTextRect(int column, const RECT& cell) cons
   CUIRect rect = CListTextElementUI::ColumnTextRect(column, cell);
   CListExUI* list = OwnerList();
   if (list != nullptr && column == list->CheckColumn())
-    rect.left = std::max<int>(rect.left, CheckRect().right + kCheckGap);
+    rect.left = std::max<int>(rect.left, CheckRect().right + Scale(kCheckGap));
   return rect;
 }
 

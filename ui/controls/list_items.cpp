@@ -15,7 +15,8 @@ namespace {
 int ItemHeightFor(CPaintManagerUI* manager, const ListInfo* info) {
   if (manager == nullptr) return 0;
   const FontInfo* font = manager->FontInfoById(info != nullptr ? info->font : -1);
-  return (font != nullptr ? font->metrics.height : 0) + 8;
+  // Four pixels above and below the text, at the window's scale.
+  return (font != nullptr ? font->metrics.height : 0) + manager->DpiScaleHelper()->Scale(8);
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ void CScrollBarUI::PaintPart(Canvas& dc, const CUIRect& part, UINT state,
   if (!drawn && !images.normal.IsEmpty()) {
     drawn = DrawImage(dc, images.normal.Data(), partModify_.Data());
   }
-  if (!drawn) CRenderer::DrawRectFrame(dc, part, kPlainPartFrame, kPlainPartColor);
+  if (!drawn) CRenderer::DrawRectFrame(dc, part, Scale(kPlainPartFrame), kPlainPartColor);
 }
 
 void CScrollBarUI::PaintGrip(Canvas& dc) {

@@ -1,5 +1,6 @@
 #include "ui/controls/tab_layout.h"
 
+#include "ui/base/rect.h"
 #include "ui/core/attribute_values.h"
 #include "ui/engine/paint_manager.h"
 
@@ -63,8 +64,7 @@ void* CTabLayoutUI::QueryInterfaceByName(const UIChar* name) {
 
 void CTabLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   CControlUI::SetPos(rect, invalidate);
-  const CUIRect rc(pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right,
-                   pos_.bottom - inset_.bottom);
+  const CUIRect rc = InsetBy(pos_, GetInset());
   for (int i = 0; i < items_.Count(); ++i) {
     auto* child = static_cast<CControlUI*>(items_[i]);
     if (child->IsFloat()) {

@@ -1,5 +1,6 @@
 #include "ui/controls/text.h"
 
+#include "ui/base/rect.h"
 #include "ui/base/text_case.h"
 #include "ui/base/win_constants.h"
 #include "ui/engine/dpi_scale.h"
@@ -88,12 +89,12 @@ void CTextUI::HandleEvent(UIEvent& event) {
 
 CUISize CTextUI::DesiredSize(SIZE available) {
   if (manager_ != nullptr) {
-    RECT rect{textPadding_.left, 0, (autoCalcWidth_ ? 9999 : FixedWidth()) - textPadding_.right,
-              9999};
+    const CUIRect padding = ScaleRect(textPadding_);
+    RECT rect{padding.left, 0, (autoCalcWidth_ ? 9999 : FixedWidth()) - padding.right, 9999};
     const CUIString text = GetText();
     MeasureLabelText(manager_, rect, text.Data(), font_, textStyle_, showHtml_);
     if (autoCalcWidth_) {
-      fixedWidth_ = MulDiv(textPadding_.left + textPadding_.right + (rect.right - rect.left), 100,
+      fixedWidth_ = MulDiv(padding.left + padding.right + (rect.right - rect.left), 100,
                            manager_->DpiScaleHelper()->Percent());
     }
   }
@@ -108,8 +109,7 @@ void CTextUI::PaintTextLayer(Canvas& dc) {
   }
   TakeDefaultColors();
   if (manager_ == nullptr) return;
-  RECT rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top,
-            pos_.right - textPadding_.right, pos_.bottom - textPadding_.bottom};
+  RECT rect = InsetBy(pos_, ScaleRect(textPadding_));
   const DWORD color = IsEnabled() ? textColor_ : disabledTextColor_;
   if (showHtml_) {
     linkCount_ = kMaxLinks;

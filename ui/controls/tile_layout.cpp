@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/base/rect.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/attribute_values.h"
 
@@ -27,8 +28,7 @@ void* CTileLayoutUI::QueryInterfaceByName(const UIChar* name) {
 
 void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   CControlUI::SetPos(rect, invalidate);
-  CUIRect rc(pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right,
-             pos_.bottom - inset_.bottom);
+  CUIRect rc = InsetBy(pos_, GetInset());
   if (items_.IsEmpty()) {
     UpdateScrollBars(rc, 0, 0);
     return;
@@ -37,7 +37,7 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   const bool hBar = IsHorizontalBarShown();
   if (vBar) rc.right -= vScrollBar_->FixedWidth();
   if (hBar) rc.bottom -= hScrollBar_->FixedHeight();
-  if (itemSize_.cx > 0) columns_ = rc.Width() / itemSize_.cx;
+  if (itemSize_.cx > 0) columns_ = rc.Width() / Scale(itemSize_.cx);
   if (columns_ == 0) columns_ = 1;
   const int cellWidth = (rc.Width() + GetScrollRange().cx) / columns_;
 
@@ -48,7 +48,8 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
   int count = 0;
   int rowHeight = 0;
   int cyNeeded = 0;
-  const int halfPadding = childPadding_ / 2;
+  const int gap = GetChildPadding();
+  const int halfPadding = gap / 2;
   PlaceChildren([&](int i, CControlUI& child) {
     if (count % columns_ == 0) rowHeight = RowHeight(i, cellWidth);
 
@@ -70,7 +71,7 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
     x += cellWidth;
     if (count % columns_ == 0) {
       x = rowLeft;
-      rowTop += childPadding_ + rowHeight;
+      rowTop += gap + rowHeight;
       rowHeight = 0;
     }
     cyNeeded = cell.bottom - rc.top + scrollPos.cy;
@@ -79,6 +80,7 @@ void CTileLayoutUI::SetPos(const RECT& rect, bool invalidate) {
 }
 
 int CTileLayoutUI::RowHeight(int first, int cellWidth) const {
+  const int gap = GetChildPadding();
   int height = 0;
   int column = 0;
   for (int i = first; i < items_.Count() && column < columns_; ++i) {
@@ -86,8 +88,7 @@ int CTileLayoutUI::RowHeight(int first, int cellWidth) const {
     if (!child->IsVisible() || child->IsFloat()) continue;
     const CUIRect padding = child->GetPadding();
     const bool outer = column == 0 || column == columns_ - 1;
-    int offered =
-        cellWidth - padding.left - padding.right - (outer ? childPadding_ / 2 : childPadding_);
+    int offered = cellWidth - padding.left - padding.right - (outer ? gap / 2 : gap);
     offered = ClampToLimits(offered, child->GetMinWidth(), child->GetMaxWidth());
     CUISize size = child->DesiredSize(CUISize(offered, kUnboundedHeight));
     size.cx = ClampToLimits(size.cx, child->GetMinWidth(), child->GetMaxWidth());
