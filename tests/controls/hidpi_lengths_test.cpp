@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/controls/markup_window.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/controls/combo.h"
 #include "ui/controls/container.h"
 #include "ui/controls/date_time.h"
 #include "ui/controls/label.h"
+#include "ui/controls/list_ex.h"
 #include "ui/controls/list_items.h"
+#include "ui/controls/scroll_bar.h"
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
+#include "ui/core/resource_settings.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/render/font_info.h"
 
@@ -118,10 +124,11 @@ TEST_F(AtTwiceTheScale, MeasuredWidthHoldsTheScaledPadding) {
 // Without a height of their own, these ask for their font's height and a scaled margin.
 TEST_F(AtTwiceTheScale, HeightsAroundTheTextScale) {
   Load(
-      L"<VerticalLayout><Label name=\"label\" text=\"a\"/>"
+      L"<VerticalLayout><Label name=\"label\" text=\"a\"/><Combo name=\"combo\"/>"
       L"<List name=\"list\"><ListLabelElement name=\"row\" text=\"a\"/></List></VerticalLayout>");
   const int font = DefaultFontHeight();
   EXPECT_EQ(Find<CControlUI>(L"label")->DesiredSize(SIZE{240, 160}).cy, font + 8);
+  EXPECT_EQ(Find<CControlUI>(L"combo")->DesiredSize(SIZE{240, 160}).cy, font + 16);
   EXPECT_EQ(Find<CControlUI>(L"row")->DesiredSize(SIZE{240, 160}).cy, font + 16);
 }
 
@@ -174,6 +181,67 @@ TEST_F(AtTwiceTheScale, PopupsTakeTheScaledSize) {
       << "the last day shown is at the bottom right of the doubled grid";
   EXPECT_EQ(CUIRect(calendar.NextMonthArrow()),
             CUIRect(6 * cellWidth, 0, 7 * cellWidth, 2 * CCalendarUI::kTitleHeight));
+}
+
+// A list cell's check box of 13 × 13 is 26 × 26 at 200 %, centred in its cell.
+TEST_F(AtTwiceTheScale, ListCheckBoxTakesTheScaledSize) {
+  Load(L"<VerticalLayout name=\"cell\"/>");
+  const ListCheckBox box;
+  EXPECT_EQ(box.BoxIn(RECT{10, 0, 100, 40}, *Find<CControlUI>(L"cell")), CUIRect(10, 7, 36, 33));
+}
+
+// The bar's parts drawn from one picture of four 16 × 16 squares (red, green, blue,
+// yellow) fill the doubled bar: the button's picture covers its whole 32 × 32 square.
+class SkinnedBarAtTwiceTheScale : public AtTwiceTheScale {
+ protected:
+  void SetUp() override {
+    std::vector<Rgba> pixels;
+    const Rgba squares[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(squares[x / 16]);
+    }
+    const std::vector<unsigned char> png = EncodePng(64, 16, pixels);
+    folder_.Write("bar.png", std::string(png.begin(), png.end()));
+    ResourceSettings& settings = ResourceSettings::Instance();
+    settings.SetSkinZipFile(L"", false, L"");
+    const std::string path = folder_.Path();
+    settings.SetSkinFolder(std::wstring(path.begin(), path.end()).c_str());
+    AtTwiceTheScale::SetUp();
+  }
+  void TearDown() override {
+    AtTwiceTheScale::TearDown();
+    ResourceSettings::Instance().SetSkinFolder(L"");
+  }
+
+  test_support::TempFolder folder_;
+};
+
+TEST_F(SkinnedBarAtTwiceTheScale, PartsFillTheirScaledPlaces) {
+  Load(
+      L"<VerticalLayout name=\"box\" vscrollbar=\"true\" bkcolor=\"#FFFFFFFF\">"
+      L"<Control height=\"400\"/></VerticalLayout>");
+  auto* box = Find<CContainerUI>(L"box");
+  box->SetAttribute(L"vscrollbarstyle",
+                    L"button1normalimage=\"file='bar.png' source='0,0,16,16'\" "
+                    L"button2normalimage=\"file='bar.png' source='16,0,32,16'\" "
+                    L"thumbnormalimage=\"file='bar.png' source='32,0,48,16'\"");
+  PaintNow();
+  const CUIRect thumb = box->VerticalBar()->ThumbRect();
+  ASSERT_EQ(thumb.Width(), 32);
+  struct Probe {
+    const char* part;
+    POINT at;
+    uint32_t color;
+  };
+  const Probe probes[] = {
+      {"button 1, far corner", {238, 30}, 0xFFFF0000u},
+      {"button 2, near corner", {210, 130}, 0xFF00FF00u},
+      {"thumb, lower end", {238, static_cast<int>(thumb.bottom) - 2}, 0xFF0000FFu},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(Pixel(p.at.x, p.at.y), p.color) << p.part;
 }
 
 }  // namespace

@@ -431,7 +431,7 @@ void CComboUI::SetAttribute(const UIChar* name, const UIChar* value) {
 CUISize CComboUI::DesiredSize(SIZE available) {
   if (fixedHeight_ != 0 || manager_ == nullptr) return CContainerUI::DesiredSize(available);
   const FontInfo* font = manager_->FontInfoById(look_.font);
-  return CUISize(FixedWidth(), (font != nullptr ? font->metrics.height : 0) + 8);
+  return CUISize(FixedWidth(), (font != nullptr ? font->metrics.height : 0) + Scale(8));
 }
 
 const CUIString& CComboUI::StateImage() const {

@@ -509,7 +509,7 @@ void CDateTimeUI::PaintTextLayer(Canvas& dc) {
     if (i == static_cast<int>(field_)) {
       RECT digitsRect{0, 0, WidthOf(area), HeightOf(area)};
       MeasureLabelText(manager_, digitsRect, digits.Data(), font_, kFieldStyle, false);
-      const RECT mark{x, area.top + 2, x + WidthOf(digitsRect), area.bottom - 2};
+      const RECT mark{x, area.top + Scale(2), x + WidthOf(digitsRect), area.bottom - Scale(2)};
       CRenderer::FillColor(dc, mark, manager_->SelectedBkColor() | 0xFF000000);
     }
     CRenderer::DrawPlainText(dc, manager_, place, part.Data(), textColor_, font_, kFieldStyle);

@@ -53,9 +53,12 @@ bool ListCheckBox::SetAttribute(const UIChar* name, const UIChar* value) {
   return true;
 }
 
-CUIRect ListCheckBox::BoxIn(const RECT& cell, const CControlUI&) const {
-  const int top = (cell.top + cell.bottom - height_) / 2;
-  return CUIRect(cell.left, top, cell.left + width_, top + height_);
+CUIRect ListCheckBox::BoxIn(const RECT& cell, const CControlUI& owner) const {
+  CPaintManagerUI* manager = owner.GetManager();
+  const SIZE size = manager != nullptr ? manager->DpiScaleHelper()->ScaleSize(SIZE{width_, height_})
+                                       : SIZE{width_, height_};
+  const int top = (cell.top + cell.bottom - size.cy) / 2;
+  return CUIRect(cell.left, top, cell.left + size.cx, top + size.cy);
 }
 
 void ListCheckBox::Paint(Canvas& dc, CControlUI& owner, const RECT& box) const {
@@ -76,10 +79,16 @@ void ListCheckBox::Paint(Canvas& dc, CControlUI& owner, const RECT& box) const {
   } else {
     // No pictures: a framed square, filled when checked.
     CRenderer::FillColor(dc, box, 0xFFFFFFFF);
-    CRenderer::DrawRectFrame(dc, box, 1, 0xFF7A8590);
+    CPaintManagerUI* manager = owner.GetManager();
+    const auto scale = [manager](int n) {
+      return manager != nullptr ? manager->DpiScaleHelper()->Scale(n) : n;
+    };
+    CRenderer::DrawRectFrame(dc, box, scale(1), 0xFF7A8590);
     if (checked) {
-      CRenderer::FillColor(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3},
-                           0xFF3875D7);
+      const int mark = scale(3);
+      CRenderer::FillColor(
+          dc, RECT{box.left + mark, box.top + mark, box.right - mark, box.bottom - mark},
+          0xFF3875D7);
     }
   }
   if (!foreImage_.IsEmpty()) DrawImageAt(dc, owner, foreImage_, box);

@@ -5,7 +5,6 @@
 #include "ui/base/canvas.h"
 #include "ui/controls/container.h"
 #include "ui/core/attribute_values.h"
-#include "ui/engine/dpi_scale.h"
 #include "ui/engine/paint_manager.h"
 #include "ui/platform/window_api.h"
 #include "ui/render/renderer.h"
@@ -485,12 +484,10 @@ void CScrollBarUI::PaintGrip(Canvas& dc) {
   DrawImage(dc, image->Data(), partModify_.Data());
 }
 
+// A dest modifier is drawn as given, in the window's pixels (images do not scale it).
 void CScrollBarUI::FormatPartModify(const RECT& part) {
-  const int percent = manager_ == nullptr ? 100 : manager_->DpiScaleHelper()->Percent();
-  const auto unscale = [percent](int v) { return MulDiv(v, 100, percent); };
-  partModify_.Format(L"dest='%d,%d,%d,%d'", unscale(part.left - pos_.left),
-                     unscale(part.top - pos_.top), unscale(part.right - pos_.left),
-                     unscale(part.bottom - pos_.top));
+  partModify_.Format(L"dest='%d,%d,%d,%d'", part.left - pos_.left, part.top - pos_.top,
+                     part.right - pos_.left, part.bottom - pos_.top);
 }
 
 }  // namespace Nimbo

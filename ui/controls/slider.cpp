@@ -246,7 +246,7 @@ void CSliderUI::PaintForegroundImage(Canvas& dc) {
     fill = kThumbHotFill;
   }
   CRenderer::FillColor(dc, thumb, fill);
-  CRenderer::DrawRectFrame(dc, thumb, 1, kThumbFrame);
+  CRenderer::DrawRectFrame(dc, thumb, Scale(1), kThumbFrame);
 }
 
 }  // namespace Nimbo
