@@ -282,6 +282,31 @@ TEST_F(PaintTest, AResizedWindowsSurfaceKeepsItsPixelsAndShowsNoStaleOnes) {
   }
 }
 
+// The toolkit draws a native child (an edit, a web view) over the window's surface: a
+// WS_CLIPCHILDREN window does not paint beneath it, until the child goes.
+TEST_F(PaintTest, AClipChildrenWindowLeavesOutTheChildrenTheToolkitDraws) {
+  constexpr uint32_t kRed = 0xFFFF0000u;
+  for (const bool clipChildren : {false, true}) {
+    SCOPED_TRACE(clipChildren ? "WS_CLIPCHILDREN" : "without it");
+    HWND top =
+        Create({0, 0, 100, 80}, WS_POPUP | WS_VISIBLE | (clipChildren ? WS_CLIPCHILDREN : 0));
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 20, 30, 40, 20, top,
+                                nullptr, nullptr, nullptr);
+    Create({70, 10, 90, 30}, WS_CHILD | WS_VISIBLE, 0, top);  // drawn by its own WM_PAINT
+    PaintWith(top, 0xFF0000);
+    InvalidateRect(top, nullptr, 0);
+    Dispatch();
+    EXPECT_EQ(backend_->PixelAt(top, 30, 35), clipChildren ? 0u : kRed) << "under the edit";
+    EXPECT_EQ(backend_->PixelAt(top, 19, 35), kRed);
+    EXPECT_EQ(backend_->PixelAt(top, 60, 49), kRed);
+    EXPECT_EQ(backend_->PixelAt(top, 75, 15), kRed) << "under a child painted by the window's code";
+    ShowWindow(edit, SW_HIDE);
+    Dispatch();
+    EXPECT_EQ(backend_->PixelAt(top, 30, 35), kRed) << "once the edit is hidden";
+    DestroyWindow(top);
+  }
+}
+
 TEST_F(PaintTest, EraseIsAskedForWhenTheAreaWasInvalidatedWithIt) {
   HWND window = Create({0, 0, 50, 50});
   PaintWith(window, 0x000000);

@@ -94,6 +94,32 @@ cairo_surface_t* EnsureSurface(WindowRecord& top) {
   return top.surface.get();
 }
 
+// Children the toolkit draws over the window's surface (a web view, a native edit) hide
+// whatever is painted beneath them, so a WS_CLIPCHILDREN window leaves their places out.
+void ClipOutToolkitChildren(const WindowRecord& window, Canvas& canvas, const RECT& area) {
+  const cairo_rectangle_int_t whole{area.left, area.top, WidthOf(area), HeightOf(area)};
+  const CairoRegionPtr region(cairo_region_create_rectangle(&whole));
+  bool covered = false;
+  for (HWND child : window.children) {
+    auto record = FindWindow(child);
+    if (!record || record->NativeChildWidget() == nullptr || !IsWindowVisible(child)) continue;
+    const RECT& place = record->rect;
+    const cairo_rectangle_int_t hidden{place.left, place.top, WidthOf(place), HeightOf(place)};
+    cairo_region_subtract_rectangle(region.get(), &hidden);
+    covered = true;
+  }
+  if (!covered) return;
+  cairo_t* cr = canvas.Cairo();
+  cairo_new_path(cr);
+  for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
+    cairo_rectangle_int_t part;
+    cairo_region_get_rectangle(region.get(), i, &part);
+    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+  }
+  // Lasts as long as the paint's canvas, beneath every clip its painter pushes.
+  cairo_clip(cr);
+}
+
 void Present(WindowRecord& top, const RECT& area) {
   if (top.role == NativeRole::TopLevel && top.surface)
     Backend().PresentNative(top.handle, top.surface.get(), area);
@@ -195,6 +221,8 @@ Canvas* BeginPaint(HWND window, PAINTSTRUCT* paint) {
     cairo_translate(record->paintCanvas->Cairo(), offset.left, offset.top);
   }
   record->paintCanvas->PushClip(paint->rcPaint);
+  if (!top->layeredContent && (record->style & WS_CLIPCHILDREN) != 0)
+    ClipOutToolkitChildren(*record, *record->paintCanvas, paint->rcPaint);
   paint->hdc = record->paintCanvas.get();
   paint->fErase = 0;
   if (erase && !IsRectEmpty(&paint->rcPaint)) {
