@@ -149,6 +149,7 @@ void GtkTopLevel::SetTitle(std::wstring_view title) {
 }
 
 void GtkTopLevel::SetStyles(DWORD style, DWORD exStyle) {
+  style_ = style;
   exStyle_ = exStyle;
   GtkWindow* window = Window();
   gtk_window_set_keep_above(window, (exStyle & WS_EX_TOPMOST) != 0);
@@ -472,9 +473,42 @@ void GtkTopLevel::ReportMouse(MouseInput::Action action, guint button, double ro
   platform_.Sink().OnMouse(input);
 }
 
+void GtkTopLevel::ClipOutHostedChildren(cairo_t* cr) const {
+  struct Holes {
+    GtkWidget* window;
+    cairo_region_t* shown;
+  };
+  const cairo_rectangle_int_t whole{0, 0, gtk_widget_get_allocated_width(widget_.get()),
+                                    gtk_widget_get_allocated_height(widget_.get())};
+  const CairoRegionPtr shown(cairo_region_create_rectangle(&whole));
+  Holes holes{widget_.get(), shown.get()};
+  gtk_container_foreach(
+      GTK_CONTAINER(overlay_),
+      [](GtkWidget* child, gpointer data) {
+        const auto& holes = *static_cast<Holes*>(data);
+        if (ChildBoundsOf(child) == nullptr || !gtk_widget_get_mapped(child)) return;
+        int x = 0;
+        int y = 0;
+        if (!gtk_widget_translate_coordinates(child, holes.window, 0, 0, &x, &y)) return;
+        const cairo_rectangle_int_t place{x, y, gtk_widget_get_allocated_width(child),
+                                          gtk_widget_get_allocated_height(child)};
+        cairo_region_subtract_rectangle(holes.shown, &place);
+      },
+      &holes);
+  cairo_new_path(cr);
+  for (int i = 0; i < cairo_region_num_rectangles(shown.get()); ++i) {
+    cairo_rectangle_int_t part;
+    cairo_region_get_rectangle(shown.get(), i, &part);
+    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+  }
+  cairo_clip(cr);
+}
+
 gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   GtkTopLevel& top = *Self(self);
   CairoStateScope state(cr);
+  // What the window's own painting leaves to such widgets need not be copied either.
+  if ((top.style_ & WS_CLIPCHILDREN) != 0) top.ClipOutHostedChildren(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (top.surface_) {
     cairo_set_source_surface(cr, top.surface_.get(), 0, 0);

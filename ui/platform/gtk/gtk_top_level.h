@@ -95,6 +95,9 @@ class GtkTopLevel {
   void ReportMouse(MouseInput::Action action, guint button, double rootX, double rootY, guint state,
                    int wheelDelta);
 
+  // Leaves out of `cr`'s clip the places of the hosted widgets drawn over the window.
+  void ClipOutHostedChildren(cairo_t* cr) const;
+
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
@@ -127,6 +130,7 @@ class GtkTopLevel {
   bool filtering_ = false;      // a key is in the input method's hands
   std::string filteredCommit_;  // text committed by that key, delivered after it
   bool owned_;
+  DWORD style_ = 0;
   DWORD exStyle_ = 0;
   bool wantVisible_ = false;
   bool wantAlpha_ = false;  // the shared code asks for per-pixel alpha
