@@ -95,6 +95,8 @@ constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 // Posted to top-level windows when the screen gains or loses its compositor.
 constexpr UINT WM_DWMCOMPOSITIONCHANGED = 0x031E;
+// The screen's resolution changed: LOWORD(wParam) is the new DPI (96 at 100 %).
+constexpr UINT WM_DPICHANGED = 0x02E0;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 

@@ -429,6 +429,35 @@ DpiScale* CPaintManagerUI::DpiScaleHelper() {
   return dpiScale_.get();
 }
 
+void CPaintManagerUI::SetDpi(int dpi) {
+  DpiScale& scale = *DpiScaleHelper();
+  const int before = scale.Percent();
+  scale.SetDpi(dpi);
+  const int after = scale.Percent();
+  if (after == before || before <= 0) return;
+  // The window's own lengths were scaled when the skin was read: they follow the ratio.
+  const auto follow = [before, after](auto& length) { length = MulDiv(length, after, before); };
+  for (SIZE* size : {&initialSize_, &minTrackSize_, &maxTrackSize_, &roundCorner_}) {
+    follow(size->cx);
+    follow(size->cy);
+  }
+  for (LONG* edge : {&sizeBox_.left, &sizeBox_.top, &sizeBox_.right, &sizeBox_.bottom,
+                     &captionArea_.left, &captionArea_.top, &captionArea_.right}) {
+    follow(*edge);
+  }
+  if (captionArea_.bottom != -1) follow(captionArea_.bottom);
+  RemakeFontsAtScale();
+  if (paintWindow_ && !IsZoomed(paintWindow_) && !IsIconic(paintWindow_)) {
+    RECT bounds;
+    GetWindowRect(paintWindow_, &bounds);
+    SetWindowPos(paintWindow_, nullptr, 0, 0, MulDiv(bounds.right - bounds.left, after, before),
+                 MulDiv(bounds.bottom - bounds.top, after, before),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (root_) root_->RequestLayout();
+  InvalidateWindow();
+}
+
 // ---- Drag and drop --------------------------------------------------------------------
 
 void CPaintManagerUI::StartDrag() {

@@ -162,6 +162,10 @@ class CPaintManagerUI : public IRenderResources {
   void RemoveOverlayPainter(CControlUI* control);
 
   DpiScale* DpiScaleHelper();
+  // The screen's resolution became `dpi` (96 at 100 %). At the system scale the fonts are
+  // made again for it, the window's own lengths and its size follow, and the tree is laid
+  // out and painted anew; a custom scale or none stays as it is.
+  void SetDpi(int dpi);
   // The window's drop shadow, configured by the skin's Window element.
   CShadowUI& Shadow() { return shadow_; }
 
@@ -311,6 +315,9 @@ class CPaintManagerUI : public IRenderResources {
   void HandleContextMenu(WPARAM wParam, LPARAM lParam);
   void HandleButtonPress(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleButtonRelease(UINT message, WPARAM wParam, LPARAM lParam);
+  // Every font of the window's and the shared tables, and the default fonts, made again
+  // at the current scale; the old records are retired, as text may still hold them.
+  void RemakeFontsAtScale();
   std::unique_ptr<FontInfo> MakeFont(const UIChar* face, int size, bool bold, bool underline,
                                      bool italic);
   FontInfo* FontEntryById(int id);

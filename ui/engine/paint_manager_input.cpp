@@ -178,6 +178,9 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     case kWakeMessage:
       RunDeferredWork();
       return false;
+    case WM_DPICHANGED:
+      SetDpi(LOWORD(wParam));
+      return false;
     default:
       return false;
   }

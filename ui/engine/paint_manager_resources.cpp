@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "ui/base/gdi_fonts.h"
 #include "ui/core/skin_files.h"
@@ -170,6 +171,30 @@ const FontInfo* CPaintManagerUI::FindOrRegisterFont(const UIChar* face, int size
     retiredFonts_.push_back(std::move(old));
   }
   return StoreFont(kMarkupFontId, face, size, bold, underline, italic, false);
+}
+
+void CPaintManagerUI::RemakeFontsAtScale() {
+  const auto remade = [this](const FontInfo& old) {
+    return MakeFont(old.face.Data(), old.size, old.bold, old.underline, old.italic);
+  };
+  for (OwningStringMap<FontInfo>* table : {&tables_->fonts, &Shared().tables.fonts}) {
+    std::vector<CUIString> keys;
+    for (int i = 0; const UIChar* key = table->KeyAt(i); ++i)
+      keys.emplace_back(key);
+    for (const CUIString& key : keys) {
+      std::unique_ptr<FontInfo> font = remade(*table->Lookup(key.Data(), false));
+      if (!font) continue;
+      retiredFonts_.push_back(table->Take(key.Data()));
+      table->Insert(key.Data(), std::move(font));
+    }
+  }
+  for (std::unique_ptr<FontInfo>* target : {&defaultFont_, &Shared().defaultFont}) {
+    if (!*target || (*target)->face.IsEmpty()) continue;
+    std::unique_ptr<FontInfo> font = remade(**target);
+    if (!font) continue;
+    retiredFonts_.push_back(std::move(*target));
+    *target = std::move(font);
+  }
 }
 
 void CPaintManagerUI::ClearFonts(bool shared) {

@@ -170,6 +170,7 @@ class SharedSink final : public PlatformEventSink {
   void OnCaptureLost(HWND window) override;
   void OnClockAdvanced() override;
   void OnCompositorChanged(bool available) override;
+  void OnScreenDpiChanged(int dpi) override;
   DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,
                     DWORD allowed) override;
   DWORD OnDragOver(HWND window, DWORD keyState, POINT screen, DWORD allowed) override;
@@ -354,6 +355,12 @@ void SharedSink::OnClockAdvanced() {
 
 void SharedSink::OnCompositorChanged(bool available) {
   CompositorChanged(available);
+}
+
+void SharedSink::OnScreenDpiChanged(int dpi) {
+  const WPARAM both = MAKEWPARAM(dpi, dpi);
+  for (HWND window : TopLevelWindows())
+    PostMessageW(window, WM_DPICHANGED, both, 0);
 }
 
 IDropTargetHandler* SharedSink::DropHandler(HWND window) {

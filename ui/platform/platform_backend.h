@@ -178,6 +178,9 @@ class PlatformEventSink {
   // Whether the screen has a compositor; reported when the sink is attached and
   // whenever it comes or goes. The shared code decides what that means for windows.
   virtual void OnCompositorChanged(bool available) = 0;
+  // The screen's resolution changed while the program ran (96 at 100 %); ScreenDpi
+  // already answers `dpi`.
+  virtual void OnScreenDpiChanged(int dpi) = 0;
   // A drag over a drop target window (see drag_drop.h); the answers are DROPEFFECT_*.
   // OnDrop comes only after an enter or over that was not refused.
   virtual DWORD OnDragEnter(HWND window, const DropOffer& offer, DWORD keyState, POINT screen,

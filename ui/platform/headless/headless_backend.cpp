@@ -230,6 +230,12 @@ void HeadlessBackend::SetMonitors(std::vector<MonitorDescription> monitors) {
   monitors_ = std::move(monitors);
 }
 
+void HeadlessBackend::SetScreenDpi(int dpi) {
+  if (dpi == screenDpi_) return;
+  screenDpi_ = dpi;
+  if (sink_) sink_->OnScreenDpiChanged(dpi);
+}
+
 void HeadlessBackend::SetCompositorAvailable(bool available) {
   compositor_ = available;
   if (sink_) sink_->OnCompositorChanged(available);

@@ -118,8 +118,8 @@ class HeadlessBackend final : public PlatformBackend {
   // --- Screen ---
   // Default: one primary 1920 × 1080 monitor with a 40-pixel panel at the bottom.
   void SetMonitors(std::vector<MonitorDescription> monitors);
-  // Default 96 (100 %).
-  void SetScreenDpi(int dpi) { screenDpi_ = dpi; }
+  // Default 96 (100 %). A change is reported to the shared code at once.
+  void SetScreenDpi(int dpi);
   // Default: composited. Reports the change to the shared code at once.
   void SetCompositorAvailable(bool available);
 
