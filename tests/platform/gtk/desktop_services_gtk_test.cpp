@@ -12,6 +12,7 @@
 #include "tests/platform/gtk/link_handler_home.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
+#include "ui/base/win_constants.h"
 #include "ui/platform/gtk/gtk_desktop.h"
 #include "ui/platform/gtk/gtk_native_tooltip.h"
 #include "ui/platform/shell.h"
@@ -166,6 +167,35 @@ TEST_F(DesktopServicesTest, TooltipsAndMessageBoxesFollowTheScreensScale) {
     EXPECT_GE(twice.height * 100, single.height * c.leastPercent);
     EXPECT_LE(twice.height, single.height * 11 / 5);
   }
+}
+
+// On X11 the toolkit's window scale is fixed once the program runs; what changes at run
+// time is Xft.dpi in the screen's resources (`xrdb`, or a settings daemon). Every window
+// hears of it, and the backend answers the new resolution.
+TEST_F(DesktopServicesTest, AChangedXftDpiReachesEveryWindow) {
+  const CommandResult before = Run({"xrdb", "-query"});
+  ASSERT_TRUE(before.finished && before.exitCode == 0);
+  test_support::TempFolder folder;
+  folder.Write("before", before.output);
+  folder.Write("doubled", "Xft.dpi: 192\n");
+  HWND window = ShowWindowAt(L"scale target", RECT{100, 100, 300, 200});
+  ASSERT_NE(window, nullptr);
+  int announced = 0;
+  Handle(window, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_DPICHANGED) announced = LOWORD(wParam);
+    return std::nullopt;
+  });
+  const int start = static_cast<int>(GetDpiForSystem());
+  ASSERT_NE(start, 192) << "the desktop starts at another scale";
+  const CommandResult merged = Run({"xrdb", "-merge", folder.Path() + "doubled"});
+  EXPECT_TRUE(merged.finished && merged.exitCode == 0);
+  EXPECT_TRUE(PumpUntil([&] { return announced == 192; }, 20000)) << "no WM_DPICHANGED";
+  EXPECT_EQ(GetDpiForSystem(), 192u);
+
+  // The resources as they were: the scale goes back with them.
+  Run({"xrdb", "-load", folder.Path() + "before"});
+  EXPECT_TRUE(PumpUntil([&] { return announced == start; }, 20000));
+  EXPECT_EQ(static_cast<int>(GetDpiForSystem()), start);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "ui/platform/gtk/gtk_desktop.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
 #include <gdk/gdkx.h>
 #include <gio/gio.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/base/text_encoding.h"
 #include "ui/base/win_constants.h"
@@ -72,21 +75,85 @@ void ScaleLayout(GtkWidget* widget, gpointer dpiPointer) {
 
 }  // namespace
 
+namespace {
+
+// The toolkit's window scale as it was before TakeOverScreenScale fixed it at 1.
+int takenWindowScale = 1;
+
+// Xft.dpi from `resources` (an X resource database as text); 96 when unset.
+double XftDpiIn(const char* resources) {
+  double dpi = 96;
+  if (resources == nullptr) return dpi;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  if (database != nullptr && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+      value.addr != nullptr) {
+    const double parsed = std::strtod(value.addr, nullptr);
+    // Values outside any real screen's are typing errors.
+    if (parsed >= 48 && parsed <= 480) dpi = parsed;
+  }
+  if (database != nullptr) XrmDestroyDatabase(database);
+  return dpi;
+}
+
+// The screen's resources as they are now: Xlib keeps the ones it found when the display
+// was opened, so the root window's property is read again.
+double CurrentXftDpi(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20,
+                         False, XA_STRING, &type, &format, &items, &left, &data);
+  const double dpi =
+      status == Success && data != nullptr ? XftDpiIn(reinterpret_cast<char*>(data)) : 96;
+  if (data != nullptr) XFree(data);
+  return dpi;
+}
+
+std::vector<ScreenScaleFollower*>& Followers() {
+  static std::vector<ScreenScaleFollower*> followers;
+  return followers;
+}
+
+}  // namespace
+
 int TakeOverScreenScale() {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return 96;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  const int windowScale =
-      monitor != nullptr ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
-  double dpi = 96;
-  if (const char* resource = XGetDefault(GDK_DISPLAY_XDISPLAY(display), "Xft", "dpi")) {
-    const double value = std::strtod(resource, nullptr);
-    // Values outside any real screen's are typing errors.
-    if (value >= 48 && value <= 480) dpi = value;
-  }
+  takenWindowScale = monitor != nullptr ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
   gdk_x11_display_set_window_scale(display, 1);
-  return static_cast<int>(std::lround(dpi * windowScale));
+  return CurrentScreenDpi();
+}
+
+int CurrentScreenDpi() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return 96;
+  const double dpi = CurrentXftDpi(GDK_DISPLAY_XDISPLAY(display));
+  return static_cast<int>(std::lround(dpi * takenWindowScale));
+}
+
+ScreenScaleFollower::ScreenScaleFollower(std::function<void()> follow)
+    : follow_(std::move(follow)) {
+  Followers().push_back(this);
+}
+
+ScreenScaleFollower::~ScreenScaleFollower() {
+  std::erase(Followers(), this);
+}
+
+void ScreenScaleFollower::NotifyAll() {
+  // A follower may go while the others run.
+  const std::vector<ScreenScaleFollower*> now = Followers();
+  for (ScreenScaleFollower* follower : now) {
+    if (std::ranges::find(Followers(), follower) != Followers().end()) follower->follow_();
+  }
 }
 
 std::vector<MonitorDescription> DesktopMonitors() {

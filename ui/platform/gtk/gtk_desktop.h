@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,27 @@ std::vector<MonitorDescription> DesktopMonitors();
 // scaling is turned off: the framework draws every pixel itself, so nothing it paints is
 // stretched afterwards. Once, before the first window.
 int TakeOverScreenScale();
+
+// The screen's resolution now: Xft.dpi as the screen's resources say at this moment
+// (`xrdb` changes them while programs run) times the window scale taken over at start,
+// which the toolkit cannot change at run time on X11.
+int CurrentScreenDpi();
+
+// While it lives, `follow` runs on the UI thread after the screen's resolution changed,
+// once the backend answers the new one.
+class ScreenScaleFollower {
+ public:
+  explicit ScreenScaleFollower(std::function<void()> follow);
+  ~ScreenScaleFollower();
+  ScreenScaleFollower(const ScreenScaleFollower&) = delete;
+  ScreenScaleFollower& operator=(const ScreenScaleFollower&) = delete;
+
+  // Runs every follower.
+  static void NotifyAll();
+
+ private:
+  std::function<void()> follow_;
+};
 
 // Hands `uri` to the desktop's default handler for its scheme through GIO (no shell
 // ever sees it). False when no handler exists or it cannot be started. Any thread.

@@ -1,5 +1,8 @@
 #include "ui/platform/gtk/gtk_platform.h"
 
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+
 #include "ui/base/win_constants.h"
 #include "ui/platform/gtk/gtk_backend.h"
 #include "ui/platform/gtk/gtk_desktop.h"
@@ -86,9 +89,21 @@ GtkPlatform::GtkPlatform(NativeBrowserMaker browsers)
       clipboard_(std::make_shared<GtkClipboardPublisher>()) {
   compositedHandler_ = g_signal_connect(gdk_screen_get_default(), "composited-changed",
                                         G_CALLBACK(OnCompositedChanged), this);
+  // The screen's resolution may change while Lumo runs: `xrdb` rewrites the root
+  // window's resources, a settings daemon the toolkit's Xft DPI.
+  xftDpiHandler_ = g_signal_connect(gtk_settings_get_default(), "notify::gtk-xft-dpi",
+                                    G_CALLBACK(OnXftDpiSetting), this);
+  if (GdkWindow* root = gdk_get_default_root_window(); GDK_IS_X11_WINDOW(root)) {
+    gdk_window_set_events(
+        root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+    gdk_window_add_filter(root, OnRootWindowEvent, this);
+  }
 }
 
 GtkPlatform::~GtkPlatform() {
+  if (GdkWindow* root = gdk_get_default_root_window(); GDK_IS_X11_WINDOW(root))
+    gdk_window_remove_filter(root, OnRootWindowEvent, this);
+  g_signal_handler_disconnect(gtk_settings_get_default(), xftDpiHandler_);
   g_signal_handler_disconnect(gdk_screen_get_default(), compositedHandler_);
   if (moveSizeWatch_ != 0) g_source_remove(moveSizeWatch_);
   SetNativeCapture(nullptr);
@@ -386,6 +401,25 @@ gboolean GtkPlatform::WatchMoveSize(gpointer self) {
 
 void GtkPlatform::OnCompositedChanged(GdkScreen* screen, gpointer self) {
   static_cast<GtkPlatform*>(self)->Sink().OnCompositorChanged(gdk_screen_is_composited(screen));
+}
+
+GdkFilterReturn GtkPlatform::OnRootWindowEvent(GdkXEvent* native, GdkEvent*, gpointer self) {
+  const auto* event = static_cast<const XEvent*>(native);
+  if (event->type == PropertyNotify && event->xproperty.atom == XA_RESOURCE_MANAGER)
+    static_cast<GtkPlatform*>(self)->FollowScreenDpi();
+  return GDK_FILTER_CONTINUE;
+}
+
+void GtkPlatform::OnXftDpiSetting(GObject*, GParamSpec*, gpointer self) {
+  static_cast<GtkPlatform*>(self)->FollowScreenDpi();
+}
+
+void GtkPlatform::FollowScreenDpi() {
+  const int dpi = CurrentScreenDpi();
+  if (dpi == screenDpi_) return;
+  screenDpi_ = dpi;
+  if (sink_ != nullptr) sink_->OnScreenDpiChanged(dpi);
+  ScreenScaleFollower::NotifyAll();
 }
 
 }  // namespace Nimbo

@@ -100,6 +100,10 @@ class GtkPlatform final : public PlatformBackend {
   GdkDevice* Pointer() const;
   static gboolean WatchMoveSize(gpointer self);
   static void OnCompositedChanged(GdkScreen* screen, gpointer self);
+  static GdkFilterReturn OnRootWindowEvent(GdkXEvent* native, GdkEvent* event, gpointer self);
+  static void OnXftDpiSetting(GObject* settings, GParamSpec* property, gpointer self);
+  // Reads the screen's resolution again and reports it when it changed.
+  void FollowScreenDpi();
 
   NativeBrowserMaker browsers_;  // null: the scripted stand-in
   PlatformEventSink* sink_ = nullptr;
@@ -117,6 +121,7 @@ class GtkPlatform final : public PlatformBackend {
   POINT pendingMoveStart_;
   guint moveSizeWatch_ = 0;
   gulong compositedHandler_ = 0;
+  gulong xftDpiHandler_ = 0;
   int screenDpi_ = TakeOverScreenScale();
   int focusChangesByCode_ = 0;
 };

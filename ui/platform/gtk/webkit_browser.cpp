@@ -9,6 +9,7 @@
 
 #include "ui/base/gobject_ptr.h"
 #include "ui/base/text_encoding.h"
+#include "ui/platform/gtk/gtk_desktop.h"
 #include "ui/platform/gtk/gtk_widget_host.h"
 #include "ui/platform/native_browser.h"
 #include "ui/platform/platform_backend.h"
@@ -20,6 +21,14 @@ namespace {
 constexpr char kBrowserKey[] = "nimbo-native-browser";
 
 using UserScriptPtr = ScopedRef<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
+
+// Pages follow the screen's scale as the skin does: the toolkit stretches nothing.
+// WebKit already zooms by the screen's font resolution (Xft.dpi), so only the rest of
+// the scale is asked for; else 150 % through Xft.dpi came out at 225 %.
+double ZoomForScreen() {
+  const double fontResolution = gdk_screen_get_resolution(gdk_screen_get_default());
+  return CurrentPlatformBackend().ScreenDpi() / (fontResolution > 0 ? fontResolution : 96.0);
+}
 
 class WebKitBrowser;
 
@@ -187,6 +196,8 @@ class WebKitBrowser final : public NativeBrowser {
   GObjectPtr<WebKitUserContentManager> content_;
   std::string contentSecurityPolicy_;
   bool loadFailed_ = false;
+  ScreenScaleFollower scale_{
+      [this] { webkit_web_view_set_zoom_level(view_.get(), ZoomForScreen()); }};
 };
 
 // Downloads belong to the shared context; the view that started one tells whose it is.
@@ -290,12 +301,7 @@ std::unique_ptr<NativeBrowser> CreateWebKitBrowser(HWND child, NativeBrowserClie
   GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(
       g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserContext(),
                                      "user-content-manager", content.get(), nullptr))));
-  // Pages follow the screen's scale as the skin does: the toolkit stretches nothing.
-  // WebKit already zooms by the screen's font resolution (Xft.dpi), so only the rest of
-  // the scale is asked for; else 150 % through Xft.dpi came out at 225 %.
-  const double fontResolution = gdk_screen_get_resolution(gdk_screen_get_default());
-  webkit_web_view_set_zoom_level(view.get(), CurrentPlatformBackend().ScreenDpi() /
-                                                 (fontResolution > 0 ? fontResolution : 96.0));
+  webkit_web_view_set_zoom_level(view.get(), ZoomForScreen());
   if (!HostGtkWidget(child, GTK_WIDGET(view.get()))) {
     gtk_widget_destroy(GTK_WIDGET(view.get()));
     return nullptr;
