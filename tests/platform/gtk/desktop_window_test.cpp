@@ -347,6 +347,12 @@ TEST_F(DesktopWindowTest, PaintedButtonsAreNamedInTheAccessibilityTree) {
   ASSERT_TRUE(PumpUntil([&] {
     return PushButtonsOf("accessible") == std::vector<ShownButton>{{"还原", RECT{200, 0, 228, 20}}};
   }));
+  // Moved and renamed in place, and one more, as after a resize.
+  SetAccessibleElements(window,
+                        {{L"最大化", RECT{150, 0, 178, 20}}, {L"关闭", RECT{178, 0, 217, 20}}});
+  const std::vector<ShownButton> moved{{"最大化", RECT{150, 0, 178, 20}},
+                                       {"关闭", RECT{178, 0, 217, 20}}};
+  ASSERT_TRUE(PumpUntil([&] { return PushButtonsOf("accessible") == moved; }));
   ClearLog();
   ASSERT_EQ(Run({"xdotool", "mousemove", "310", "110", "click", "1"}).exitCode, 0);
   ASSERT_TRUE(PumpUntil([&] { return !Logged(WM_LBUTTONUP).empty(); }));

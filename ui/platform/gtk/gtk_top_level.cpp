@@ -411,22 +411,36 @@ void GtkTopLevel::PlaceInputCaret(GtkWidget* focus, const GtkEditorKeys& edit) {
 }
 
 void GtkTopLevel::SetAccessibleElements(const std::vector<AccessibleElement>& elements) {
-  for (GtkWidget* standIn : accessibleStandIns_)
-    gtk_widget_destroy(standIn);
-  accessibleStandIns_.clear();
-  for (const AccessibleElement& element : elements) {
+  // Asked again after every layout, as while the window is resized: the stand-ins are
+  // kept and only moved or renamed, as making them is what costs.
+  if (elements == accessibleElements_) return;
+  while (accessibleStandIns_.size() > elements.size()) {
+    gtk_widget_destroy(accessibleStandIns_.back());
+    accessibleStandIns_.pop_back();
+  }
+  while (accessibleStandIns_.size() < elements.size()) {
     GtkWidget* standIn = gtk_label_new(nullptr);
     // Placed by OnChildPosition, wherever the window's size stands.
-    g_object_set_data_full(G_OBJECT(standIn), kStandInBounds, new RECT(element.bounds),
+    g_object_set_data_full(G_OBJECT(standIn), kStandInBounds, new RECT{},
                            [](gpointer bounds) { delete static_cast<RECT*>(bounds); });
-    AtkObject* accessible = gtk_widget_get_accessible(standIn);
-    atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
-    atk_object_set_name(accessible, WideToUtf8(element.name).c_str());
+    atk_object_set_role(gtk_widget_get_accessible(standIn), ATK_ROLE_PUSH_BUTTON);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), standIn);
     gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay_), standIn, TRUE);
     gtk_widget_show(standIn);
     accessibleStandIns_.push_back(standIn);
   }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const AccessibleElement& element = elements[i];
+    GtkWidget* standIn = accessibleStandIns_[i];
+    const bool fresh = i >= accessibleElements_.size();
+    if (fresh || accessibleElements_[i].name != element.name)
+      atk_object_set_name(gtk_widget_get_accessible(standIn), WideToUtf8(element.name).c_str());
+    if (fresh || accessibleElements_[i].bounds != element.bounds) {
+      *static_cast<RECT*>(g_object_get_data(G_OBJECT(standIn), kStandInBounds)) = element.bounds;
+      gtk_widget_queue_resize(standIn);
+    }
+  }
+  accessibleElements_ = elements;
 }
 
 void GtkTopLevel::UpdateInputFocus() {

@@ -147,7 +147,8 @@ class GtkTopLevel {
   guint32 hostedKeyTime_ = 0;
   std::optional<guint32> handedOnKeyTime_;
   std::unique_ptr<GtkDropTarget> dropTarget_;
-  std::vector<GtkWidget*> accessibleStandIns_;  // owned by the overlay
+  std::vector<GtkWidget*> accessibleStandIns_;         // owned by the overlay
+  std::vector<AccessibleElement> accessibleElements_;  // what the stand-ins stand for
 };
 
 }  // namespace Nimbo
