@@ -183,6 +183,14 @@ TEST_F(AtTwiceTheScale, PopupsTakeTheScaledSize) {
             CUIRect(6 * cellWidth, 0, 7 * cellWidth, 2 * CCalendarUI::kTitleHeight));
 }
 
+// At 150 % each side of an inset or padding rounds on its own: 1 and 2 become 2 and 3,
+// not 2 and 2 + 2 as the corner and width of a rectangle would.
+TEST_F(AtTwiceTheScale, SidesRoundEachOnItsOwn) {
+  manager_->DpiScaleHelper()->SetCustomPercent(150);
+  Load(L"<Container inset=\"1,1,2,2\" bkcolor=\"#FFFFFFFF\"><Control name=\"b\"/></Container>");
+  EXPECT_EQ(CUIRect(Find<CControlUI>(L"b")->GetPos()), CUIRect(2, 2, 237, 157));
+}
+
 // A list cell's check box of 13 × 13 is 26 × 26 at 200 %, centred in its cell.
 TEST_F(AtTwiceTheScale, ListCheckBoxTakesTheScaledSize) {
   Load(L"<VerticalLayout name=\"cell\"/>");

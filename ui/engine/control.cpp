@@ -966,7 +966,7 @@ int CControlUI::Scale(int length) const {
 }
 
 CUIRect CControlUI::ScaleRect(const RECT& rect) const {
-  return manager_ == nullptr ? CUIRect(rect) : CUIRect(manager_->DpiScaleHelper()->ScaleRect(rect));
+  return CUIRect(Scale(rect.left), Scale(rect.top), Scale(rect.right), Scale(rect.bottom));
 }
 
 CUISize CControlUI::ScaleSize(SIZE size) const {

@@ -253,6 +253,8 @@ class CControlUI {
   bool ForwardIfMouseDisabled(UIEvent& event, CControlUI* target);
 
   int Scale(int length) const;
+  // Paddings, insets and borders: four lengths, one per side, each scaled on its own (as
+  // a rectangle, a right side would come out of the left's rounding and the width's).
   CUIRect ScaleRect(const RECT& rect) const;
   CUISize ScaleSize(SIZE size) const;
   // The border radii, scaled; positive when the border is round.
