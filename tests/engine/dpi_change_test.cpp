@@ -81,6 +81,15 @@ TEST_F(ScreenDpiChange, TheWindowFollowsTheNewScaleAndBack) {
   }
 }
 
+// The default screen: 1920 × 1080 with a 40-pixel panel at the bottom.
+TEST_F(ScreenDpiChange, AGrowingWindowStaysOnTheWorkArea) {
+  SetWindowPos(window_, nullptr, 1800, 1000, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+  ChangeScreenDpi(192);
+  RECT bounds{};
+  GetWindowRect(window_, &bounds);
+  EXPECT_EQ(bounds, (RECT{1520, 740, 1920, 1040}));
+}
+
 TEST_F(ScreenDpiChange, AScaleOfTheProgramsOwnStays) {
   manager_->DpiScaleHelper()->SetMode(DpiScale::Mode::Custom);
   manager_->DpiScaleHelper()->SetCustomPercent(100);

@@ -450,9 +450,20 @@ void CPaintManagerUI::SetDpi(int dpi) {
   if (paintWindow_ && !IsZoomed(paintWindow_) && !IsIconic(paintWindow_)) {
     RECT bounds;
     GetWindowRect(paintWindow_, &bounds);
-    SetWindowPos(paintWindow_, nullptr, 0, 0, MulDiv(bounds.right - bounds.left, after, before),
-                 MulDiv(bounds.bottom - bounds.top, after, before),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int width = MulDiv(bounds.right - bounds.left, after, before);
+    int height = MulDiv(bounds.bottom - bounds.top, after, before);
+    int left = bounds.left;
+    int top = bounds.top;
+    // A window that grows stays on its monitor's work area.
+    MONITORINFO monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(paintWindow_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT& work = monitor.rcWork;
+      width = std::min(width, work.right - work.left);
+      height = std::min(height, work.bottom - work.top);
+      left = std::clamp(left, work.left, work.right - width);
+      top = std::clamp(top, work.top, work.bottom - height);
+    }
+    SetWindowPos(paintWindow_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (root_) root_->RequestLayout();
   InvalidateWindow();
