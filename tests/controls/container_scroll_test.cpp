@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/controls/squares_bar_skin.h"
 #include "tests/engine/control_probe.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/managed_window.h"
@@ -16,7 +17,6 @@
 #include "ui/controls/horizontal_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/vertical_layout.h"
-#include "ui/core/resource_settings.h"
 #include "ui/platform/window_api.h"
 
 namespace Nimbo::testing {
@@ -372,19 +372,7 @@ TEST_F(ScrolledList, WheelScrollsHorizontallyWhenOnlyThatBarShows) {
 class SkinnedBar : public ScrolledList {
  protected:
   void SetUp() override {
-    std::vector<Rgba> pixels;
-    const Rgba squares[] = {
-        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 64; ++x)
-        pixels.push_back(squares[x / 16]);
-    }
-    const std::vector<unsigned char> png = EncodePng(64, 16, pixels);
-    folder_.Write("bar.png", std::string(png.begin(), png.end()));
-    ResourceSettings& settings = ResourceSettings::Instance();
-    settings.SetSkinZipFile(L"", false, L"");
-    const std::string path = folder_.Path();
-    settings.SetSkinFolder(std::wstring(path.begin(), path.end()).c_str());
+    UseSquaresBarSkin(folder_);
     ScrolledList::SetUp();
     list_->SetBkColor(0xFFFFFFFF);
     list_->SetAttribute(L"vscrollbarstyle",
@@ -397,7 +385,7 @@ class SkinnedBar : public ScrolledList {
   }
   void TearDown() override {
     ScrolledList::TearDown();
-    ResourceSettings::Instance().SetSkinFolder(L"");
+    ForgetSquaresBarSkin();
   }
 
   test_support::TempFolder folder_;

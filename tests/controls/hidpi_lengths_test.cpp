@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/controls/markup_window.h"
+#include "tests/controls/squares_bar_skin.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "ui/controls/combo.h"
@@ -19,12 +20,18 @@
 #include "ui/controls/text.h"
 #include "ui/controls/tile_layout.h"
 #include "ui/controls/vertical_layout.h"
-#include "ui/core/resource_settings.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/render/font_info.h"
 
 namespace Nimbo::testing {
 namespace {
+
+// The controls that draw one text inside a padding.
+struct TextControl {
+  const char* name;
+  const UIChar* element;
+};
+constexpr TextControl kTextControls[] = {{"label", L"Label"}, {"text", L"Text"}};
 
 class AtTwiceTheScale : public MarkupWindowTest {
  protected:
@@ -83,12 +90,7 @@ TEST_F(AtTwiceTheScale, LayoutsScaleTheirInsetsAndGaps) {
 }
 
 TEST_F(AtTwiceTheScale, TextIsDrawnInsideItsScaledPadding) {
-  struct Case {
-    const char* name;
-    const UIChar* element;
-  };
-  const Case cases[] = {{"label", L"Label"}, {"text", L"Text"}};
-  for (const Case& c : cases) {
+  for (const TextControl& c : kTextControls) {
     SCOPED_TRACE(c.name);
     Load(std::wstring(L"<VerticalLayout bkcolor=\"#FFFFFFFF\"><") + c.element +
          L" text=\"WWW\" textcolor=\"#FF000000\" textpadding=\"50,0,0,0\" height=\"40\"/>"
@@ -101,12 +103,7 @@ TEST_F(AtTwiceTheScale, TextIsDrawnInsideItsScaledPadding) {
 
 // A width measured from the text holds the scaled paddings once, in 96-DPI units.
 TEST_F(AtTwiceTheScale, MeasuredWidthHoldsTheScaledPadding) {
-  struct Case {
-    const char* name;
-    const UIChar* element;
-  };
-  const Case cases[] = {{"label", L"Label"}, {"text", L"Text"}};
-  for (const Case& c : cases) {
+  for (const TextControl& c : kTextControls) {
     SCOPED_TRACE(c.name);
     Load(std::wstring(L"<HorizontalLayout><") + c.element +
          L" name=\"plain\" text=\"Lumo\" autocalcwidth=\"true\" height=\"20\""
@@ -203,24 +200,12 @@ TEST_F(AtTwiceTheScale, ListCheckBoxTakesTheScaledSize) {
 class SkinnedBarAtTwiceTheScale : public AtTwiceTheScale {
  protected:
   void SetUp() override {
-    std::vector<Rgba> pixels;
-    const Rgba squares[] = {
-        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 64; ++x)
-        pixels.push_back(squares[x / 16]);
-    }
-    const std::vector<unsigned char> png = EncodePng(64, 16, pixels);
-    folder_.Write("bar.png", std::string(png.begin(), png.end()));
-    ResourceSettings& settings = ResourceSettings::Instance();
-    settings.SetSkinZipFile(L"", false, L"");
-    const std::string path = folder_.Path();
-    settings.SetSkinFolder(std::wstring(path.begin(), path.end()).c_str());
+    UseSquaresBarSkin(folder_);
     AtTwiceTheScale::SetUp();
   }
   void TearDown() override {
     AtTwiceTheScale::TearDown();
-    ResourceSettings::Instance().SetSkinFolder(L"");
+    ForgetSquaresBarSkin();
   }
 
   test_support::TempFolder folder_;

@@ -124,4 +124,14 @@ void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, doubl
   cairo_close_path(cr);
 }
 
+void ClipToRegion(cairo_t* cr, const cairo_region_t* region) {
+  cairo_new_path(cr);
+  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+    cairo_rectangle_int_t part;
+    cairo_region_get_rectangle(region, i, &part);
+    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+  }
+  cairo_clip(cr);
+}
+
 }  // namespace Nimbo

@@ -79,6 +79,9 @@ class Canvas {
 // current path as a new sub-path; a plain rectangle when either radius is not positive.
 void AddRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry);
 
+// Narrows the context's clip to the region's rectangles.
+void ClipToRegion(cairo_t* cr, const cairo_region_t* region);
+
 // Scoped PushClip/PopClip.
 class CanvasClip {
  public:

@@ -46,6 +46,22 @@ void ApplyHsl(ImageEntry& entry) {
   WriteHslShifted(*entry.image, entry.original, shift.hue, shift.saturation, shift.lightness);
 }
 
+// A decoded picture as the image tables keep it; one the colour shift applies to keeps
+// its original pixels, which every later shift starts from.
+std::unique_ptr<ImageEntry> MakeImageEntry(std::unique_ptr<ImageInfo> image, DWORD mask,
+                                           const UIChar* type, bool shiftColours) {
+  image->mask = mask;
+  if (type) image->resType = type;
+  auto entry = std::make_unique<ImageEntry>();
+  entry->image = std::move(image);
+  if (shiftColours) {
+    entry->image->useHsl = true;
+    entry->original = CopyPixels(*entry->image);
+    ApplyHsl(*entry);
+  }
+  return entry;
+}
+
 }  // namespace
 
 // ---- Tables ---------------------------------------------------------------------------
@@ -232,16 +248,8 @@ const ImageInfo* CPaintManagerUI::RegisterImage(const UIChar* name, const UIChar
     image = CRenderer::DecodeImage(name, nullptr, mask, module);
   }
   if (!image) return nullptr;
-  image->mask = mask;
-  if (type) image->resType = type;
-  auto entry = std::make_unique<ImageEntry>();
-  entry->image = std::move(image);
-  if (keepOriginal) {
-    entry->image->useHsl = true;
-    entry->original = CopyPixels(*entry->image);
-    ApplyHsl(*entry);
-  }
-  const ImageEntry* stored = TablesFor(shared).images.Replace(name, std::move(entry));
+  const ImageEntry* stored = TablesFor(shared).images.Replace(
+      name, MakeImageEntry(std::move(image), mask, type, keepOriginal));
   return stored ? stored->image.get() : nullptr;
 }
 
@@ -300,16 +308,8 @@ const ImageInfo* CPaintManagerUI::ScreenImageByNameOrLoad(const UIChar* name, co
     if (!scaled) return nullptr;
     scaled->pixelPercent = percent;
   }
-  scaled->mask = mask;
-  if (type) scaled->resType = type;
-  auto entry = std::make_unique<ImageEntry>();
-  entry->image = std::move(scaled);
-  if (shiftColours) {
-    entry->image->useHsl = true;
-    entry->original = CopyPixels(*entry->image);
-    ApplyHsl(*entry);
-  }
-  const ImageEntry* stored = tables_->images.Replace(key.Data(), std::move(entry));
+  const ImageEntry* stored = tables_->images.Replace(
+      key.Data(), MakeImageEntry(std::move(scaled), mask, type, shiftColours));
   return stored ? stored->image.get() : nullptr;
 }
 

@@ -109,15 +109,8 @@ void ClipOutToolkitChildren(const WindowRecord& window, Canvas& canvas, const RE
     covered = true;
   }
   if (!covered) return;
-  cairo_t* cr = canvas.Cairo();
-  cairo_new_path(cr);
-  for (int i = 0; i < cairo_region_num_rectangles(region.get()); ++i) {
-    cairo_rectangle_int_t part;
-    cairo_region_get_rectangle(region.get(), i, &part);
-    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-  }
   // Lasts as long as the paint's canvas, beneath every clip its painter pushes.
-  cairo_clip(cr);
+  ClipToRegion(canvas.Cairo(), region.get());
 }
 
 void Present(WindowRecord& top, const RECT& area) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/base/cairo_state_scope.h"
+#include "ui/base/canvas.h"
 #include "ui/base/pango_ptr.h"
 #include "ui/base/rect.h"
 #include "ui/base/text_encoding.h"
@@ -509,13 +510,7 @@ void GtkTopLevel::ClipOutHostedChildren(cairo_t* cr) const {
         cairo_region_subtract_rectangle(holes.shown, &place);
       },
       &holes);
-  cairo_new_path(cr);
-  for (int i = 0; i < cairo_region_num_rectangles(shown.get()); ++i) {
-    cairo_rectangle_int_t part;
-    cairo_region_get_rectangle(shown.get(), i, &part);
-    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-  }
-  cairo_clip(cr);
+  ClipToRegion(cr, shown.get());
 }
 
 gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
