@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/core/core_test_support.h"
-#include "ui/base/text_encoding.h"
 
 namespace Nimbo {
 namespace {
@@ -200,25 +199,14 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 
 class XmlErrors : public testing::TestWithParam<ErrorCase> {};
 
-// Sixty characters beyond ASCII where a load fails, and the 49 of them a location shows.
-const std::wstring kLongValue = L"<a x=" + std::wstring(60, L'\u4E2D') + L">";
-const std::wstring kLongText = L"<a/>" + std::wstring(60, L'\u4E2D');
-const std::wstring kShownPart(49, L'\u4E2D');
-
-// Wide text and UTF-8 bytes (parsed as bytes) fail alike.
 TEST_P(XmlErrors, FailWithMessageAndLocation) {
   const ErrorCase& c = GetParam();
-  const std::string bytes = WideToUtf8(c.markup);
-  for (bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8 ? "UTF-8" : "wide");
-    CXmlDocument document;
-    EXPECT_FALSE(utf8 ? document.LoadFromMemory(bytes.data(), bytes.size())
-                      : document.LoadFromString(c.markup));
-    EXPECT_EQ(Text(document.LastErrorMessage()), c.message);
-    EXPECT_EQ(Text(document.LastErrorLocation()), c.location);
-    EXPECT_FALSE(document.Root().IsValid());
-    EXPECT_EQ(document.ElementCount(), 0u);
-  }
+  CXmlDocument document;
+  EXPECT_FALSE(document.LoadFromString(c.markup));
+  EXPECT_EQ(Text(document.LastErrorMessage()), c.message);
+  EXPECT_EQ(Text(document.LastErrorLocation()), c.location);
+  EXPECT_FALSE(document.Root().IsValid());
+  EXPECT_EQ(document.ElementCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,60 +226,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{L"<Window></window>", L"Unmatched closing tag", L"window>"},
         ErrorCase{L"<a></a x>", L"Unmatched closing tag", L"x>"},
         ErrorCase{L"<a>\n<b/>\n0123456789012345678901234567890123456789012345678901234567890",
-                  L"Expected start tag", L"0123456789012345678901234567890123456789012345678"},
-        // Three bytes a character in UTF-8: the location still shows 49 characters.
-        ErrorCase{kLongValue.c_str(), L"Expected attribute value", kShownPart.c_str()},
-        ErrorCase{kLongText.c_str(), L"Expected start tag", kShownPart.c_str()},
-        ErrorCase{L"<a\u4E2D></a\u6587>", L"Unmatched closing tag", L"a\u6587>"}));
+                  L"Expected start tag", L"0123456789012345678901234567890123456789012345678"}));
 
-// Walks everything a parsed document offers, so the sanitizer build sees every read, and
-// writes it down in document order.
-std::wstring Describe(CXmlNode root) {
-  std::wstring description;
+// Walks everything a parsed document offers, so the sanitizer build sees every read.
+size_t Visit(CXmlNode root) {
+  size_t characters = 0;
   std::vector<CXmlNode> pending{root};
   while (!pending.empty()) {
     CXmlNode node = pending.back();
     pending.pop_back();
     if (!node.IsValid()) continue;
-    description += L"<" + Text(node.Name());
+    characters += std::wcslen(node.Name());
     for (const std::wstring& pair : Attributes(node))
-      description += L" " + pair;
-    description += L">";
+      characters += pair.size();
     pending.push_back(node.NextSibling());
     pending.push_back(node.FirstChild());
   }
-  return description;
-}
-
-// A document loaded from wide text and from UTF-8 bytes: both parse to the same tree or
-// fail with the same message and location.
-bool LoadsAlikeInBothWidths(const std::wstring& markup) {
-  CXmlDocument wide;
-  CXmlDocument utf8;
-  const std::string bytes = WideToUtf8(markup);
-  bool parsed = wide.LoadFromString(markup.c_str());
-  EXPECT_EQ(utf8.LoadFromMemory(bytes.data(), bytes.size()), parsed) << Printable(markup.c_str());
-  if (parsed) {
-    EXPECT_EQ(Describe(utf8.Root()), Describe(wide.Root())) << Printable(markup.c_str());
-  } else {
-    EXPECT_NE(wide.LastErrorMessage()[0], L'\0');
-    EXPECT_EQ(Text(utf8.LastErrorMessage()), Text(wide.LastErrorMessage()));
-    EXPECT_EQ(Text(utf8.LastErrorLocation()), Text(wide.LastErrorLocation()))
-        << Printable(markup.c_str());
-  }
-  return parsed;
+  return characters;
 }
 
 // Every position of a realistic document replaced by each markup character, and every
-// truncation: whatever parses can be walked, whatever fails says why, and the UTF-8 bytes
-// of the document give the same answer.
+// truncation: whatever parses can be walked, whatever fails says why.
 TEST(XmlDamage, DamagedMarkupParsesOrFailsCleanly) {
   const std::wstring markup =
-      L"<?xml version=\"1.0\"?><!-- c --><Window size=\"800,600\" caption=\"\u4E2D,0,0,32\">"
+      L"<?xml version=\"1.0\"?><!-- c --><Window size=\"800,600\" caption=\"0,0,0,32\">"
       L"<Font id=\"0\" name=\"Noto &amp; Sans\" size=\"12\"/><Default name=\"Button\" "
       L"value=\"&quot;a&lt;b&gt;\"/><VerticalLayout><Button name=\"ok\" text=\"OK\"/>"
       L"<Label>te&amp;xt</Label></VerticalLayout></Window>";
-  const wchar_t replacements[] = L"<>/=\"'&!?- \0a;\u6587";
+  const wchar_t replacements[] = L"<>/=\"'&!?- \0a;";
   size_t parsed = 0;
   for (size_t i = 0; i <= markup.size(); ++i) {
     std::vector<std::wstring> variants{markup.substr(0, i)};
@@ -303,7 +265,13 @@ TEST(XmlDamage, DamagedMarkupParsesOrFailsCleanly) {
       }
     }
     for (const std::wstring& variant : variants) {
-      if (LoadsAlikeInBothWidths(variant)) ++parsed;
+      CXmlDocument document;
+      if (document.LoadFromString(variant.c_str())) {
+        Visit(document.Root());
+        ++parsed;
+      } else {
+        EXPECT_NE(document.LastErrorMessage()[0], L'\0');
+      }
     }
   }
   EXPECT_GT(parsed, 0u);
@@ -316,29 +284,6 @@ TEST(XmlMemory, Utf8WithAndWithoutByteOrderMarkParseAlike) {
     ASSERT_TRUE(document.LoadFromMemory(bytes.data(), bytes.size()));
     EXPECT_EQ(Attributes(document.Root()), (Pairs{L"t=\u4E2D\u6587"}));
   }
-}
-
-// UTF-8 names and values become wide text when first asked for; what was handed out stays
-// where it is while everything else is read.
-TEST(XmlMemory, Utf8TextHandedOutStaysPutForTheDocumentsLife) {
-  std::string markup = "<\xE7\xAA\x97 t=\"\xE4\xB8\xAD &amp; x\">";
-  for (int i = 0; i < 300; ++i)
-    markup += "<b n=\"" + std::to_string(i) + "\"/>";
-  markup += "</\xE7\xAA\x97>";
-  CXmlDocument document;
-  ASSERT_TRUE(document.LoadFromMemory(markup.data(), markup.size()));
-  CXmlNode root = document.Root();
-  const UIChar* name = root.Name();
-  const UIChar* value = root.AttributeValue(0);
-  EXPECT_EQ(Text(name), L"\u7A97");
-  EXPECT_EQ(Text(value), L"\u4E2D & x");
-  // Every child read: 300 times "<b n=I>", I of one to three digits.
-  EXPECT_EQ(Describe(root.FirstChild()).size(), 300 * 6u + 10 + 90 * 2 + 200 * 3);
-  EXPECT_EQ(root.Name(), name);
-  CXmlNode copy = document.Root();
-  EXPECT_EQ(copy.AttributeValue(0), value);
-  EXPECT_EQ(Text(name), L"\u7A97");
-  EXPECT_EQ(Text(value), L"\u4E2D & x");
 }
 
 TEST(XmlMemory, AnsiIsGbk) {

@@ -1,6 +1,5 @@
 #include "ui/core/xml.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
@@ -13,88 +12,26 @@
 namespace Nimbo {
 namespace {
 
-// Code units as numbers: a UTF-8 byte beyond ASCII is never whitespace or markup.
-template <typename Char>
-uint32_t Unit(Char c) {
-  if constexpr (sizeof(Char) == 1) {
-    return static_cast<unsigned char>(c);
-  } else {
-    return static_cast<uint32_t>(c);
-  }
-}
-
 // Every character from 1 to 32 is whitespace; 0 ends the text.
-template <typename Char>
-bool IsWhitespace(Char c) {
-  return Unit(c) - 1 < 32;
+bool IsWhitespace(UIChar c) {
+  return static_cast<uint32_t>(c) - 1 < 32;
 }
 
-// Letters, digits, "_" and ":"; every character (or UTF-8 byte) beyond ASCII counts as a
-// letter.
-constexpr bool IsIdentifierUnit(uint32_t u) {
+// Letters, digits, "_" and ":"; every character beyond ASCII counts as a letter.
+bool IsIdentifierChar(UIChar c) {
+  auto u = static_cast<uint32_t>(c);
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
          u == ':' || u >= 0x80;
 }
 
-// A flag for each byte: the byte scans of UTF-8 text look up instead of comparing.
-struct ByteTable {
-  bool flags[256];
-};
-
-constexpr ByteTable kIdentifierBytes = [] {
-  ByteTable table{};
-  for (uint32_t u = 0; u < 256; ++u)
-    table.flags[u] = IsIdentifierUnit(u);
-  return table;
-}();
-
-// What ends the scan of a value or of content: its stop, a reference or the end.
-constexpr ByteTable StopBytes(char stop) {
-  ByteTable table{};
-  table.flags[0] = table.flags[static_cast<unsigned char>('&')] = true;
-  table.flags[static_cast<unsigned char>(stop)] = true;
-  return table;
-}
-constexpr ByteTable kValueStops = StopBytes('"');
-constexpr ByteTable kContentStops = StopBytes('<');
-
-template <typename Char>
-bool IsIdentifierChar(Char c) {
-  if constexpr (sizeof(Char) == 1) {
-    return kIdentifierBytes.flags[Unit(c)];
-  } else {
-    return IsIdentifierUnit(Unit(c));
-  }
-}
-
 struct Entity {
-  std::string_view name;  // with its semicolon
-  char character;
+  std::wstring_view name;  // with its semicolon
+  UIChar character;
 };
 
 constexpr Entity kEntities[] = {
-    {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''},
+    {L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''},
 };
-
-// The C string functions for either width of text.
-const char* FindText(const char* text, const char* what) {
-  return std::strstr(text, what);
-}
-const UIChar* FindText(const UIChar* text, const UIChar* what) {
-  return std::wcsstr(text, what);
-}
-size_t TextLength(const char* text) {
-  return std::strlen(text);
-}
-size_t TextLength(const UIChar* text) {
-  return std::wcslen(text);
-}
-int CompareText(const char* a, const char* b, size_t count) {
-  return std::strncmp(a, b, count);
-}
-int CompareText(const UIChar* a, const UIChar* b, size_t count) {
-  return std::wcsncmp(a, b, count);
-}
 
 // The load failure messages, in the order of SkinFileError.
 constexpr const UIChar* kFileErrorMessages[] = {
@@ -145,10 +82,10 @@ std::wstring Utf16ToWide(const unsigned char* bytes, size_t units, bool bigEndia
 
 // Parses the document text in place. Elements nest on an explicit stack rather than the
 // call stack, so that deeply nested input cannot exhaust it.
-template <typename Char>
 class CXmlDocument::Parser {
  public:
-  Parser(CXmlDocument& document, Char* text) : document_(document), text_(text), p_(text) {}
+  explicit Parser(CXmlDocument& document)
+      : document_(document), text_(document.text_.data()), p_(text_) {}
 
   bool Run();
 
@@ -156,13 +93,13 @@ class CXmlDocument::Parser {
   // An element whose children are being parsed; element 0 stands for the document.
   struct OpenElement {
     uint32_t element;
-    Char* nameEnd;
-    Char* contentEnd;
+    UIChar* nameEnd;
+    UIChar* contentEnd;
     uint32_t previousChild;
   };
 
   bool AtEnd() const { return *p_ == 0; }
-  uint32_t Offset(const Char* position) const { return static_cast<uint32_t>(position - text_); }
+  uint32_t Offset(const UIChar* position) const { return static_cast<uint32_t>(position - text_); }
   void SkipWhitespace() {
     while (IsWhitespace(*p_))
       ++p_;
@@ -177,16 +114,16 @@ class CXmlDocument::Parser {
   uint32_t AppendElement(OpenElement& list);
   void SkipDeclaration();
   bool ParseAttributes();
-  Char* DecodeInPlace(Char stop);
+  UIChar* DecodeInPlace(UIChar stop);
+  UIChar DecodeReference();
   bool FinishElement(const OpenElement& element);
 
   CXmlDocument& document_;
-  Char* text_;
-  Char* p_;
+  UIChar* text_;
+  UIChar* p_;
 };
 
-template <typename Char>
-bool CXmlDocument::Parser<Char>::Run() {
+bool CXmlDocument::Parser::Run() {
   if (!ReserveElement()) return false;
   document_.elements_.push_back({});
   std::vector<OpenElement> open{{0, nullptr, nullptr, 0}};
@@ -197,13 +134,13 @@ bool CXmlDocument::Parser<Char>::Run() {
     SkipWhitespace();
     bool listEnded = AtEnd() && parent <= 1;
     if (!listEnded) {
-      if (*p_ != '<') return Fail(L"Expected start tag");
-      listEnded = p_[1] == '/';
+      if (*p_ != L'<') return Fail(L"Expected start tag");
+      listEnded = p_[1] == L'/';
     }
     if (!listEnded) {
       *p_++ = 0;
       SkipWhitespace();
-      if (*p_ == '!' || *p_ == '?') {
+      if (*p_ == L'!' || *p_ == L'?') {
         SkipDeclaration();
         SkipWhitespace();
         continue;
@@ -215,7 +152,7 @@ bool CXmlDocument::Parser<Char>::Run() {
       element.nameEnd = p_;
       if (!ParseAttributes()) return false;
       SkipWhitespace();
-      if (p_[0] == '/' && p_[1] == '>') {
+      if (p_[0] == L'/' && p_[1] == L'>') {
         document_.elements_[element.element].dataPosition = Offset(p_);
         *p_ = 0;
         p_ += 2;
@@ -223,17 +160,17 @@ bool CXmlDocument::Parser<Char>::Run() {
         SkipWhitespace();
         continue;
       }
-      if (*p_ != '>') return Fail(L"Expected start-tag closing");
+      if (*p_ != L'>') return Fail(L"Expected start-tag closing");
       ++p_;
       document_.elements_[element.element].dataPosition = Offset(p_);
-      element.contentEnd = DecodeInPlace('<');
+      element.contentEnd = DecodeInPlace(L'<');
       if (AtEnd() && parent <= 1) {
         // The text ends inside the element: accepted, with its name still terminated.
         *element.nameEnd = 0;
         listEnded = true;
-      } else if (*p_ != '<') {
+      } else if (*p_ != L'<') {
         return Fail(L"Expected end-tag start");
-      } else if (p_[1] != '/') {
+      } else if (p_[1] != L'/') {
         open.push_back(element);
         continue;
       } else if (!FinishElement(element)) {
@@ -249,8 +186,7 @@ bool CXmlDocument::Parser<Char>::Run() {
   }
 }
 
-template <typename Char>
-bool CXmlDocument::Parser<Char>::ReserveElement() {
+bool CXmlDocument::Parser::ReserveElement() {
   std::vector<XmlElementRecord>& elements = document_.elements_;
   if (elements.size() < elements.capacity()) return true;
   size_t capacity = elements.capacity() + elements.capacity() / 2 + 500;
@@ -263,8 +199,7 @@ bool CXmlDocument::Parser<Char>::ReserveElement() {
   return true;
 }
 
-template <typename Char>
-uint32_t CXmlDocument::Parser<Char>::AppendElement(OpenElement& list) {
+uint32_t CXmlDocument::Parser::AppendElement(OpenElement& list) {
   std::vector<XmlElementRecord>& elements = document_.elements_;
   auto index = static_cast<uint32_t>(elements.size());
   elements.push_back({Offset(p_), 0, 0, list.element, 0});
@@ -279,116 +214,82 @@ uint32_t CXmlDocument::Parser<Char>::AppendElement(OpenElement& list) {
 
 // Comments end at the first "->", declarations and processing instructions at "?>"; the
 // search starts at the "!" or "?". An unterminated one runs to the end of the text.
-template <typename Char>
-void CXmlDocument::Parser<Char>::SkipDeclaration() {
-  static constexpr Char kCommentEnd[] = {'-', '>', 0};
-  static constexpr Char kInstructionEnd[] = {'?', '>', 0};
-  const Char* end = FindText(p_, *p_ == '!' ? kCommentEnd : kInstructionEnd);
-  p_ = end != nullptr ? const_cast<Char*>(end) + 2 : p_ + TextLength(p_);
+void CXmlDocument::Parser::SkipDeclaration() {
+  const UIChar* end = std::wcsstr(p_, *p_ == L'!' ? L"->" : L"?>");
+  p_ = end != nullptr ? const_cast<UIChar*>(end) + 2 : p_ + std::wcslen(p_);
 }
 
-template <typename Char>
-bool CXmlDocument::Parser<Char>::ParseAttributes() {
-  if ((p_[0] == '/' && p_[1] == '>') || p_[0] == '>') return true;
+bool CXmlDocument::Parser::ParseAttributes() {
+  if ((p_[0] == L'/' && p_[1] == L'>') || p_[0] == L'>') return true;
   *p_++ = 0;
   SkipWhitespace();
-  while (!AtEnd() && *p_ != '>' && *p_ != '/') {
+  while (!AtEnd() && *p_ != L'>' && *p_ != L'/') {
     SkipIdentifier();
-    Char* nameEnd = p_;
+    UIChar* nameEnd = p_;
     SkipWhitespace();
-    if (*p_ != '=') return Fail(L"Error while parsing attributes");
-    *p_++ = ' ';
+    if (*p_ != L'=') return Fail(L"Error while parsing attributes");
+    *p_++ = L' ';
     *nameEnd = 0;
     SkipWhitespace();
-    if (*p_ != '"') return Fail(L"Expected attribute value");
+    if (*p_ != L'"') return Fail(L"Expected attribute value");
     ++p_;
-    Char* valueEnd = DecodeInPlace('"');
+    UIChar* valueEnd = DecodeInPlace(L'"');
     if (AtEnd()) return Fail(L"Error while parsing attribute string");
     *valueEnd = 0;
-    if (valueEnd != p_) *p_ = ' ';
+    if (valueEnd != p_) *p_ = L' ';
     ++p_;
     SkipWhitespace();
   }
   return true;
 }
 
-namespace {
-
-// The first stop, reference or end of the text from text on.
-template <typename Char>
-Char* ScanToStop(Char* text, Char stop) {
-  if constexpr (sizeof(Char) == 1) {
-    // Four bytes a step; each byte read follows one that was not the terminator.
-    const bool* stops = (stop == '"' ? kValueStops : kContentStops).flags;
-    for (;; text += 4) {
-      if (stops[Unit(text[0])]) return text;
-      if (stops[Unit(text[1])]) return text + 1;
-      if (stops[Unit(text[2])]) return text + 2;
-      if (stops[Unit(text[3])]) return text + 3;
-    }
-  } else {
-    while (*text != stop && *text != '&' && *text != 0)
-      ++text;
-    return text;
-  }
-}
-
-// At the character after "&": one of the five entities, or the "&" itself.
-template <typename Char>
-Char DecodeReference(Char*& text) {
-  for (const Entity& entity : kEntities) {
-    // Compared up to the first difference, which is at the latest the text's terminator.
-    size_t matched = 0;
-    while (matched < entity.name.size() && Unit(text[matched]) == Unit(entity.name[matched]))
-      ++matched;
-    if (matched == entity.name.size()) {
-      text += entity.name.size();
-      return static_cast<Char>(entity.character);
-    }
-  }
-  return '&';
-}
-
-}  // namespace
-
 // Decodes up to stop (or the end) and returns where the decoded text ends. What decoding
 // freed is filled with spaces, but for the character right at the end, which becomes a
 // terminator later.
-template <typename Char>
-Char* CXmlDocument::Parser<Char>::DecodeInPlace(Char stop) {
-  // Until the first reference nothing moves, so the text is only scanned; after it each
-  // run up to the next reference moves as a whole. Locals, not members: the writes
-  // through a character pointer could alias them.
-  Char* in = ScanToStop(p_, stop);
-  Char* out = in;
-  while (*in == '&') {
-    ++in;
-    *out++ = DecodeReference(in);
-    Char* run = in;
-    in = ScanToStop(in, stop);
-    std::memmove(out, run, static_cast<size_t>(in - run) * sizeof(Char));
-    out += in - run;
+UIChar* CXmlDocument::Parser::DecodeInPlace(UIChar stop) {
+  // Until the first reference nothing moves, so the text is only scanned.
+  while (*p_ != stop && *p_ != L'&' && !AtEnd())
+    ++p_;
+  UIChar* out = p_;
+  while (!AtEnd() && *p_ != stop) {
+    if (*p_ == L'&') {
+      ++p_;
+      *out++ = DecodeReference();
+    } else {
+      *out++ = *p_++;
+    }
   }
-  for (Char* fill = out + 1; fill < in; ++fill)
-    *fill = ' ';
-  p_ = in;
+  for (UIChar* fill = out + 1; fill < p_; ++fill)
+    *fill = L' ';
   return out;
 }
 
+// At the character after "&": one of the five entities, or the "&" itself.
+UIChar CXmlDocument::Parser::DecodeReference() {
+  for (const Entity& entity : kEntities) {
+    // The first letters differ but for "amp;" and "apos;", so most names fail at once.
+    if (*p_ != entity.name[0]) continue;
+    if (std::wstring_view(p_, entity.name.size()) == entity.name) {
+      p_ += entity.name.size();
+      return entity.character;
+    }
+  }
+  return L'&';
+}
+
 // Reads the closing tag of element, if the text is at one, and terminates its name.
-template <typename Char>
-bool CXmlDocument::Parser<Char>::FinishElement(const OpenElement& element) {
-  if (p_[0] == '<' && p_[1] == '/') {
+bool CXmlDocument::Parser::FinishElement(const OpenElement& element) {
+  if (p_[0] == L'<' && p_[1] == L'/') {
     *element.contentEnd = 0;
     *p_ = 0;
     p_ += 2;
     SkipWhitespace();
-    const Char* name = text_ + document_.elements_[element.element].namePosition;
+    const UIChar* name = text_ + document_.elements_[element.element].namePosition;
     auto length = static_cast<size_t>(element.nameEnd - name);
-    if (CompareText(p_, name, length) != 0) return Fail(L"Unmatched closing tag");
+    if (std::wcsncmp(p_, name, length) != 0) return Fail(L"Unmatched closing tag");
     p_ += length;
     SkipWhitespace();
-    if (*p_ != '>') return Fail(L"Unmatched closing tag");
+    if (*p_ != L'>') return Fail(L"Unmatched closing tag");
     ++p_;
   }
   *element.nameEnd = 0;
@@ -410,7 +311,7 @@ bool CXmlDocument::LoadFromMemory(const void* bytes, size_t size, XmlEncoding en
         data += 3;
         size -= 3;
       }
-      return ParseUtf8(std::string(reinterpret_cast<const char*>(data), size));
+      return Parse(Utf8ToWide({reinterpret_cast<const char*>(data), size}));
     case XmlEncoding::Ansi:
       return Parse(AnsiToWide({reinterpret_cast<const char*>(data), size}));
     case XmlEncoding::Utf16: {
@@ -432,8 +333,6 @@ bool CXmlDocument::LoadFromFile(const UIChar* name, XmlEncoding encoding) {
 
 void CXmlDocument::Release() {
   std::wstring().swap(text_);
-  std::string().swap(utf8_);
-  converted_.reset();
   std::vector<XmlElementRecord>().swap(elements_);
 }
 
@@ -448,42 +347,7 @@ bool CXmlDocument::Parse(std::wstring text) {
   // Positions are 32-bit.
   if (text.size() >= UINT32_MAX) return Fail(L"File too large");
   text_ = std::move(text);
-  return Parser<UIChar>(*this, text_.data()).Run();
-}
-
-bool CXmlDocument::ParseUtf8(std::string text) {
-  Release();
-  lastErrorMessage_[0] = 0;
-  lastErrorLocation_[0] = 0;
-  if (text.size() >= UINT32_MAX) return Fail(L"File too large");
-  utf8_ = std::move(text);
-  return Parser<char>(*this, utf8_.data()).Run();
-}
-
-bool CXmlDocument::Fail(const UIChar* message, const char* location) {
-  // No character takes more than four bytes, so this many hold every character shown.
-  constexpr size_t kShownBytes = 4 * (std::size(decltype(lastErrorLocation_){}) - 1);
-  std::wstring wide = Utf8ToWide({location, ::strnlen(location, kShownBytes)});
-  return Fail(message, wide.c_str());
-}
-
-const UIChar* CXmlDocument::TextAt(uint32_t position) {
-  if (utf8_.empty()) return text_.data() + position;
-  if (!converted_) {
-    converted_.reset(static_cast<UIChar*>(std::calloc(utf8_.size() + 1, sizeof(UIChar))));
-    if (!converted_) throw std::bad_alloc();
-  }
-  UIChar* wide = converted_.get() + position;
-  if (*wide == 0) {
-    // ASCII bytes are whole characters: copied as they are up to the first that is not.
-    const char* bytes = utf8_.data() + position;
-    UIChar* out = wide;
-    while (*bytes > 0)
-      *out++ = static_cast<UIChar>(*bytes++);
-    std::wstring rest = *bytes != 0 ? Utf8ToWide(bytes) : std::wstring();
-    std::wmemcpy(out, rest.c_str(), rest.size() + 1);
-  }
-  return wide;
+  return Parser(*this).Run();
 }
 
 bool CXmlDocument::Fail(const UIChar* message, const UIChar* location) {
@@ -502,7 +366,7 @@ CXmlNode CXmlNode::Node(uint32_t element) const {
 
 const UIChar* CXmlNode::Name() const {
   if (!IsValid()) return nullptr;
-  return owner_->TextAt(owner_->elements_[element_].namePosition);
+  return owner_->text_.data() + owner_->elements_[element_].namePosition;
 }
 
 CXmlNode CXmlNode::FirstChild() const {
@@ -526,13 +390,13 @@ int CXmlNode::AttributeCount() {
 const UIChar* CXmlNode::AttributeName(int index) {
   if (!IsValid()) return nullptr;
   if (index < 0 || index >= AttributeCount()) return L"";
-  return owner_->TextAt(attributes_[index].name);
+  return owner_->text_.data() + attributes_[index].name;
 }
 
 const UIChar* CXmlNode::AttributeValue(int index) {
   if (!IsValid()) return nullptr;
   if (index < 0 || index >= AttributeCount()) return L"";
-  return owner_->TextAt(attributes_[index].value);
+  return owner_->text_.data() + attributes_[index].value;
 }
 
 bool CXmlNode::CopyAttributeValue(const UIChar* name, UIChar* buffer, int count) {
@@ -549,15 +413,7 @@ bool CXmlNode::CopyAttributeValue(const UIChar* name, UIChar* buffer, int count)
 // Walks the attribute area the parser left behind: each name and value is terminated,
 // and everything between them is whitespace (the "=" and closing quotes became spaces).
 void CXmlNode::MapAttributes() {
-  if (owner_->utf8_.empty()) {
-    MapAttributes(owner_->text_.data());
-  } else {
-    MapAttributes(owner_->utf8_.data());
-  }
-}
-
-template <typename Char>
-void CXmlNode::MapAttributes(const Char* text) {
+  const UIChar* text = owner_->text_.data();
   const XmlElementRecord& element = owner_->elements_[element_];
   size_t position = element.namePosition;
   const size_t end = element.dataPosition;
@@ -576,7 +432,7 @@ void CXmlNode::MapAttributes(const Char* text) {
     auto name = static_cast<uint32_t>(position);
     stepOverTerminated();
     skipWhitespace();
-    if (position >= end || text[position] != '"') return;
+    if (position >= end || text[position] != L'"') return;
     ++position;
     attributes_[attributeCount_++] = {name, static_cast<uint32_t>(position)};
     stepOverTerminated();

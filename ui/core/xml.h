@@ -1,25 +1,22 @@
-// The skin markup parser: a minimal XML reader that parses a document in place into a
-// flat element table. UTF-8 documents are parsed as bytes and a name or value becomes
-// wide text the first time it is handed out (kept until the document is released);
-// other encodings are converted to wide text first. No DTDs, namespaces, numeric character
-// references or single-quoted values; comments and processing instructions are skipped; whitespace
-// is kept exactly as written.
+// The skin markup parser: a minimal XML reader that converts a document to wide text and
+// parses it in place into a flat element table. Names and values handed out point into
+// the document's text. No DTDs, namespaces, numeric character references or
+// single-quoted values; comments and processing instructions are skipped; whitespace is
+// kept exactly as written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "ui/base/unique_freed.h"
 #include "ui/core/ui_string.h"
 
 namespace Nimbo {
 
 enum class XmlEncoding { Utf8 = 0, Utf16 = 1, Ansi = 2 };
 
-// One parsed element. Positions are offsets into the document text (bytes of UTF-8); index 0
+// One parsed element. Positions are character offsets into the document text; index 0
 // in the element fields means "none" (element 0 is reserved and never an element).
 struct XmlElementRecord {
   uint32_t namePosition;
@@ -70,8 +67,6 @@ class CXmlNode {
   CXmlNode(CXmlDocument* owner, uint32_t element) : element_(element), owner_(owner) {}
   CXmlNode Node(uint32_t element) const;
   void MapAttributes();
-  template <typename Char>
-  void MapAttributes(const Char* text);
 
   uint32_t element_ = 0;
   uint32_t attributeCount_ = 0;
@@ -111,26 +106,15 @@ class CXmlDocument {
 
  private:
   friend class CXmlNode;
-  template <typename Char>
   class Parser;
 
   // Takes text as the document's text and parses it in place.
   bool Parse(std::wstring text);
-  bool ParseUtf8(std::string text);
   // Records a failure, releases the document and returns false. location is null or
   // points into the text.
   bool Fail(const UIChar* message, const UIChar* location = nullptr);
-  bool Fail(const UIChar* message, const char* location);
-  // The terminated name or value at position as wide text.
-  const UIChar* TextAt(uint32_t position);
 
-  // One of the two holds the text: utf8_ for UTF-8 documents, text_ for the others.
   std::wstring text_;
-  std::string utf8_;
-  // The wide text of utf8_'s names and values at their byte positions (a UTF-8 string
-  // never has fewer bytes than characters, so they cannot overlap), filled as they are
-  // handed out; made on the first such call, zeroed: 0 marks "not yet converted".
-  UniqueFreed<UIChar, std::free> converted_;
   std::vector<XmlElementRecord> elements_;
   UIChar lastErrorMessage_[100] = {};
   UIChar lastErrorLocation_[50] = {};
